@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "engine/core/Debug.h"
+
+namespace cstest {
+
+// Resets every process-wide static (engine world, scheduler, time, game records) so each test
+// starts from a clean process. Safe to call any number of times.
+void ResetAllStatics();
+
+// Fixture for tests that drive the headless world frame by frame with a fixed delta.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs `n` frames of `dt` seconds (default 1/60).
+    void Step(int n = 1);
+    // Runs frames until `seconds` of real frame time have passed.
+    void StepSeconds(double seconds);
+    // Runs frames until pred() is true or maxFrames pass; returns whether pred held.
+    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 10000);
+
+    float dt = 1.0f / 60.0f;
+    // Every log line written during the test, "level: text".
+    std::vector<std::string> logs;
+    bool HasLog(const std::string& fragment) const;
+
+private:
+    engine::Debug::Sink _prevSink;
+};
+
+} // namespace cstest

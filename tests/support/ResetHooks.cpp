@@ -1,0 +1,5 @@
+#include "support/ResetHooks.h"
+
+namespace cstest {
+void RunResetHooks() {}
+} // namespace cstest
