@@ -3,6 +3,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/routine/Scheduler.h"
 #include "support/ResetHooks.h"
 
@@ -14,6 +16,8 @@ void ResetAllStatics() {
     engine::Debug::SetEnabled(true);
     engine::Scheduler::SetUnobservedHandler({});
     engine::Random::InitState(12345);
+    engine::Input::Reset();
+    engine::Screen::Reset();
     RunResetHooks();
 }
 
@@ -31,13 +35,23 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::Step(int n) {
-    for (int i = 0; i < n; ++i) engine::World::Frame(dt);
+    for (int i = 0; i < n; ++i) {
+        engine::Input::BeginFrame(dt);
+        auto input = std::move(_pendingInput);
+        _pendingInput.clear();
+        for (auto& fn : input) fn();
+        engine::World::Frame(dt);
+    }
 }
+
+void EngineTest::TouchDown(int f, glm::vec2 p) { _pendingInput.push_back([=] { engine::Input::TouchDown(f, p); }); }
+void EngineTest::TouchMove(int f, glm::vec2 p) { _pendingInput.push_back([=] { engine::Input::TouchMove(f, p); }); }
+void EngineTest::TouchUp(int f, glm::vec2 p) { _pendingInput.push_back([=] { engine::Input::TouchUp(f, p); }); }
 
 void EngineTest::StepSeconds(double seconds) {
     double t = 0.0;
     while (t + 1e-9 < seconds) {
-        engine::World::Frame(dt);
+        Step();
         t += dt;
     }
 }
@@ -45,7 +59,7 @@ void EngineTest::StepSeconds(double seconds) {
 bool EngineTest::StepUntil(const std::function<bool()>& pred, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (pred()) return true;
-        engine::World::Frame(dt);
+        Step();
     }
     return pred();
 }

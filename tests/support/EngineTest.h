@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 #include "engine/core/Debug.h"
 
 namespace cstest {
@@ -24,6 +25,11 @@ protected:
     // Runs frames until pred() is true or maxFrames pass; returns whether pred held.
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 10000);
 
+    // Scripted touches, delivered at the start of the next Step (screen pixels, bottom-left origin).
+    void TouchDown(int finger, glm::vec2 pos);
+    void TouchMove(int finger, glm::vec2 pos);
+    void TouchUp(int finger, glm::vec2 pos);
+
     float dt = 1.0f / 60.0f;
     // Every log line written during the test, "level: text".
     std::vector<std::string> logs;
@@ -31,6 +37,7 @@ protected:
 
 private:
     engine::Debug::Sink _prevSink;
+    std::vector<std::function<void()>> _pendingInput;
 };
 
 } // namespace cstest

@@ -1,0 +1,36 @@
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+DrawCmd& DrawList::Target(const TexturePtr& tex) {
+    bool clip = !_clips.empty();
+    glm::vec4 rect = clip ? _clips.back() : glm::vec4(0.0f);
+    if (!cmds.empty()) {
+        auto& last = cmds.back();
+        if (last.texture == tex && last.clip == clip && (!clip || last.clipRect == rect)) return last;
+    }
+    cmds.push_back(DrawCmd{tex, {}, {}, clip, rect});
+    return cmds.back();
+}
+
+void DrawList::AddQuad(const TexturePtr& tex, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                       const glm::vec4& color) {
+    DrawCmd& c = Target(tex);
+    int base = static_cast<int>(c.vertices.size());
+    for (int i = 0; i < 4; ++i) c.vertices.push_back({corners[i], color, uvs[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(base + i);
+}
+
+void DrawList::AddTriangles(const TexturePtr& tex, const std::vector<DrawVertex>& verts, const std::vector<int>& idx) {
+    DrawCmd& c = Target(tex);
+    int base = static_cast<int>(c.vertices.size());
+    c.vertices.insert(c.vertices.end(), verts.begin(), verts.end());
+    for (int i : idx) c.indices.push_back(base + i);
+}
+
+void DrawList::PushClip(const glm::vec4& rect) { _clips.push_back(rect); }
+void DrawList::PopClip() {
+    if (!_clips.empty()) _clips.pop_back();
+}
+
+} // namespace engine
