@@ -1,0 +1,291 @@
+#include "engine/net/Http.h"
+
+#include "engine/core/MainThread.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <list>
+#include <thread>
+#include <utility>
+
+namespace engine {
+
+// Transfer-thread side of a request; a friend so the request's internals stay private.
+struct HttpTransfer {
+    static void Run(const std::shared_ptr<HttpRequest>& req);
+    static HttpResult Perform(HttpRequest& req);
+    static bool StopRequested(const HttpRequest& req) { return req.StopRequested(); }
+    static void Abandon(HttpRequest& req) {
+        req._abandoned = true;
+        req.Wake();
+    }
+    static bool Finished(const HttpRequest& req) { return req._finished.load(); }
+};
+
+namespace {
+
+HttpResult Failure(std::string error) {
+    HttpResult r;
+    r.error = std::move(error);
+    return r;
+}
+
+bool HasHttpScheme(const std::string& url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+// Transfers still owning a thread. Function-local so it is built after main starts and so destroyed
+// before the namespace-scope state the threads use (the main-thread queue, curl's globals).
+struct Registry {
+    struct Entry {
+        std::shared_ptr<HttpRequest> request;
+        std::thread thread;
+    };
+    std::mutex mutex;
+    std::list<Entry> entries;
+
+    // Joins threads that have finished so a long session does not pile up dead handles.
+    void Reap() {
+        std::lock_guard lock(mutex);
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (HttpTransfer::Finished(*it->request)) {
+                it->thread.join();
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void AbandonAll() {
+        std::list<Entry> taken;
+        {
+            std::lock_guard lock(mutex);
+            taken.swap(entries);
+        }
+        for (auto& e : taken) HttpTransfer::Abandon(*e.request);
+        for (auto& e : taken) e.thread.join();
+    }
+
+    // A missed Shutdown must not leave joinable threads behind (std::terminate) or running ones.
+    ~Registry() { AbandonAll(); }
+};
+
+Registry& Threads() {
+    static Registry registry;
+    return registry;
+}
+
+CURLcode GlobalInit() {
+    static std::once_flag once;
+    static CURLcode code = CURLE_OK;
+    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return code;
+}
+
+struct Sink {
+    std::string* body;
+    size_t limit;
+    bool overflow = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (n > sink->limit - std::min(sink->limit, sink->body->size())) {
+        sink->overflow = true;
+        return 0; // short write makes curl fail the transfer
+    }
+    sink->body->append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return HttpTransfer::StopRequested(*static_cast<const HttpRequest*>(user)) ? 1 : 0;
+}
+
+} // namespace
+
+HttpRequest::HttpRequest(Key, std::string url, HttpOptions options,
+                         std::function<void(const HttpResult&)> onDone)
+    : _url(std::move(url)), _options(options), _onDone(std::move(onDone)) {}
+
+void HttpRequest::Cancel() {
+    if (_done) return;
+    _cancelled = true;
+    Wake();
+}
+
+void HttpRequest::Wake() {
+    std::lock_guard lock(_wakeMutex);
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+}
+
+void HttpRequest::Complete(HttpResult result) {
+    if (_done) return;
+    _done = true;
+    auto onDone = std::move(_onDone);
+    _onDone = nullptr; // drop captures now rather than with the last handle
+    if (_cancelled) {
+        _result = Failure("cancelled");
+        return;
+    }
+    _result = std::move(result);
+    if (onDone) onDone(_result);
+}
+
+void HttpTransfer::Run(const std::shared_ptr<HttpRequest>& req) {
+    HttpResult result = Perform(*req);
+    // After Shutdown nobody is listening, and callbacks may capture objects already torn down.
+    if (!req->_abandoned)
+        MainThread::Post([req, result = std::move(result)]() mutable { req->Complete(std::move(result)); });
+    req->_finished = true;
+}
+
+HttpResult HttpTransfer::Perform(HttpRequest& req) {
+    if (StopRequested(req)) return Failure("cancelled");
+
+    CURL* easy = curl_easy_init();
+    if (!easy) return Failure("could not create a curl handle");
+
+    std::string body;
+    Sink sink{&body, req._options.maxBodyBytes};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(easy, CURLOPT_URL, req._url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    // Worker threads must not rely on SIGALRM for DNS time-outs.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, req._options.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, req._options.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    // A redirect must not be able to reach file://, ftp:// and the like.
+#if CURL_AT_LEAST_VERSION(7, 85, 0)
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    // Rejects an announced oversize body before reading it; WriteBody catches the unannounced ones.
+    if (req._options.maxBodyBytes > 0) // zero would mean "no limit" to curl
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req._options.maxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(&req));
+
+    // The multi interface rather than curl_easy_perform: its wait can be woken by Cancel at once,
+    // where the blocking call would only notice the progress callback up to a second later.
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        curl_easy_cleanup(easy);
+        return Failure("could not create a curl multi handle");
+    }
+    curl_multi_add_handle(multi, easy);
+    {
+        std::lock_guard lock(req._wakeMutex);
+        req._multi = multi;
+    }
+
+    bool stopped = false;
+    bool finished = false;
+    CURLcode code = CURLE_OK;
+    std::string multiError;
+    while (true) {
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi, &running);
+        if (mc != CURLM_OK) {
+            multiError = curl_multi_strerror(mc);
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+                code = msg->data.result;
+                finished = true;
+            }
+        }
+        if (finished) break;
+        if (running == 0) {
+            multiError = "transfer ended without a result";
+            break;
+        }
+        if (StopRequested(req)) {
+            stopped = true;
+            break;
+        }
+        // curl shortens this wait to its own next timer, so time-outs still fire on time.
+        mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (mc != CURLM_OK) {
+            multiError = curl_multi_strerror(mc);
+            break;
+        }
+    }
+
+    {
+        std::lock_guard lock(req._wakeMutex);
+        req._multi = nullptr;
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+    curl_easy_cleanup(easy);
+
+    if (stopped || (finished && code == CURLE_ABORTED_BY_CALLBACK)) return Failure("cancelled");
+    if (!multiError.empty()) return Failure(multiError);
+    if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
+        return Failure("response body larger than " + std::to_string(req._options.maxBodyBytes) + " bytes");
+    if (code != CURLE_OK) {
+        std::string detail = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        if (code == CURLE_OPERATION_TIMEDOUT) return Failure("timed out: " + detail);
+        return Failure(detail);
+    }
+
+    HttpResult r;
+    r.ok = true;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions options,
+                                       std::function<void(const HttpResult&)> onDone) {
+    auto req = std::make_shared<HttpRequest>(HttpRequest::Key{}, url, options, std::move(onDone));
+
+    // Refusals still go through the queue so callers see one completion path, always in a later frame.
+    auto refuse = [&](std::string error) {
+        MainThread::Post([req, error = std::move(error)] { req->Complete(Failure(error)); });
+        return req;
+    };
+    if (url.empty()) return refuse("empty URL");
+    if (!HasHttpScheme(url)) return refuse("unsupported URL (only http:// and https://): " + url);
+    if (CURLcode code = GlobalInit(); code != CURLE_OK)
+        return refuse(std::string("curl initialisation failed: ") + curl_easy_strerror(code));
+
+    Registry& threads = Threads();
+    threads.Reap();
+    std::lock_guard lock(threads.mutex);
+    threads.entries.push_back({req, std::thread([req] { HttpTransfer::Run(req); })});
+    return req;
+}
+
+void Http::Shutdown() {
+    Threads().AbandonAll();
+}
+
+} // namespace engine
