@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
 #include "support/ResetHooks.h"
 
@@ -18,6 +19,7 @@ void ResetAllStatics() {
     engine::Random::InitState(12345);
     engine::Input::Reset();
     engine::Screen::Reset();
+    engine::Resources::Reset();
     RunResetHooks();
 }
 
