@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include "engine/core/FrameSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+
+// Draws the world. After LateUpdate it moves the camera brains and steps the particle systems;
+// at Render it builds one DrawList for the frame and hands it to the installed backend:
+//  for each enabled camera by depth: its pre-render hooks, its clear (sky gradient or solid
+//  colour) inside its viewport, then its visible meshes (flat shaded, back faces culled,
+//  clipped at the near plane; painter's order: opaque by sortingOrder then back to front,
+//  then transparent the same way), then sprites and particles (sortingOrder, then back to
+//  front);
+//  then the overlay drawers (UI canvases) by sort key.
+// Install once: RenderSystem::Install(). State is process-wide so drawers and tests can reach
+// it without a handle; Reset (World::Reset) drops overlays, the last list and the render
+// settings, but keeps the backend, which belongs to the platform.
+class RenderSystem : public FrameSystem {
+public:
+    const char* SystemName() const override { return "RenderSystem"; }
+    void PostLateUpdate(float dt, float unscaledDt) override;
+    void Render() override;
+    void Reset() override;
+
+    // Adds the system to the world unless it is there; returns it.
+    static RenderSystem* Install();
+
+    static void SetBackend(std::shared_ptr<RenderBackend> backend);
+    static RenderBackend* Backend();
+    // The backend's last frame; null without a backend.
+    static TexturePtr Capture();
+
+    // Drawers that run after every camera, lowest sort key first (equal keys: order added).
+    using Overlay = std::function<void(DrawList&)>;
+    static int AddOverlay(Overlay drawer, int sortKey = 0);
+    static void RemoveOverlay(int id);
+
+    // The list built by the last Render.
+    static const DrawList& LastDrawList();
+    // Builds a frame's list without presenting it.
+    static void BuildDrawList(DrawList& out);
+    // Appends what one camera sees (no clear, no hooks) to `out`.
+    static void DrawCamera(Camera& camera, DrawList& out);
+};
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include "platform/Runner.h"
+
+#include <cstdio>
+#include <memory>
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextBackend.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlImageCodec.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlTextBackend.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Platform> MakePlatform(const RunOptions& o) {
+    if (o.headless) {
+        auto p = std::make_unique<HeadlessPlatform>();
+        p->width = o.width;
+        p->height = o.height;
+        p->step = o.step;
+        p->realtime = o.realtime;
+        p->script = o.touches;
+        return p;
+    }
+    auto p = std::make_unique<SdlPlatform>();
+    p->logicalWidth = o.width;
+    p->logicalHeight = o.height;
+    p->mouseAsTouch = o.mouseAsTouch;
+    p->title = o.title;
+    return p;
+}
+
+int WriteShot(Platform& platform, const std::string& path, int64_t frame) {
+    engine::TexturePtr image = platform.Capture();
+    if (!image) {
+        std::fprintf(stderr, "screenshot: frame %lld could not be read back\n", static_cast<long long>(frame));
+        return 3;
+    }
+    std::string error;
+    if (!engine::ImageCodec::WritePng(*image, path, error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return 3;
+    }
+    std::printf("screenshot: wrote %s (%dx%d, frame %lld)\n", path.c_str(), image->Width(), image->Height(),
+                static_cast<long long>(frame));
+    return 0;
+}
+
+} // namespace
+
+int Run(const RunOptions& options, std::function<void()> onFrame) {
+    SdlImageCodec::Install();
+    std::string error;
+    std::shared_ptr<SdlTextBackend> text = SdlTextBackend::Create(error);
+    if (text) engine::TextBackend::Set(text);
+    else std::fprintf(stderr, "text: %s; using estimated metrics\n", error.c_str());
+    engine::RenderSystem::Install();
+
+    auto uninstall = [&] {
+        if (engine::TextBackend::Get() == text.get()) engine::TextBackend::Set(nullptr);
+        SdlImageCodec::Uninstall();
+    };
+
+    std::unique_ptr<Platform> platform = MakePlatform(options);
+    if (!platform->Open(error)) {
+        std::fprintf(stderr, "%s platform: %s\n", platform->Name(), error.c_str());
+        platform->Close();
+        uninstall();
+        return 1;
+    }
+
+    const bool wantShot = !options.screenshotPath.empty();
+    // With no fixed frame count, "the last frame" is only known once the loop ends, so every
+    // frame must stay readable.
+    const int64_t shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame
+                              : options.frames > 0       ? options.frames
+                                                         : -1;
+    int rc = 0;
+    bool shotTaken = false;
+    int64_t frame = 0;
+    while (options.frames < 0 || frame < options.frames) {
+        ++frame;
+        float dt = platform->BeginFrame(frame);
+        if (onFrame) onFrame();
+        bool shotNow = wantShot && (shotFrame == frame || shotFrame < 0);
+        if (shotNow) platform->PrepareCapture();
+        engine::World::Frame(dt);
+        if (wantShot && shotFrame == frame) {
+            rc = WriteShot(*platform, options.screenshotPath, frame);
+            shotTaken = true;
+        }
+        if (engine::Application::IsQuitting()) break;
+    }
+    if (wantShot && !shotTaken) {
+        if (shotFrame < 0 && frame > 0) {
+            rc = WriteShot(*platform, options.screenshotPath, frame);
+        } else {
+            std::fprintf(stderr, "screenshot: frame %lld was never reached (the run stopped after %lld frames)\n",
+                         static_cast<long long>(shotFrame), static_cast<long long>(frame));
+            rc = 3;
+        }
+    }
+
+    engine::World::Shutdown();
+    platform->Close();
+    uninstall();
+    return rc;
+}
+
+} // namespace platform

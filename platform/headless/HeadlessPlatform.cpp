@@ -1,0 +1,79 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <cstdio>
+#include <thread>
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "platform/sdl/SdlRenderBackend.h"
+
+namespace platform {
+
+HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform() { DropBackend(); }
+
+bool HeadlessPlatform::Open(std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "headless screen size must be positive";
+        return false;
+    }
+    if (!(step > 0.0f)) step = 1.0f / 60.0f;
+    engine::Application::SetPlatform("headless");
+    engine::Screen::SetSize(width, height);
+    engine::Screen::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
+    engine::Input::SetTouchSupported(true);
+    engine::Input::SetMousePresent(false);
+    _start = std::chrono::steady_clock::now();
+    return !drawEveryFrame || EnsureBackend(error);
+}
+
+float HeadlessPlatform::BeginFrame(int64_t frame) {
+    if (realtime) {
+        auto due = _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(double(step) * double(frame - 1)));
+        std::this_thread::sleep_until(due);
+    }
+    engine::Input::BeginFrame(step);
+    for (const auto& t : script) {
+        if (t.frame != frame) continue;
+        switch (t.phase) {
+        case ScriptTouch::Phase::Down: engine::Input::TouchDown(t.fingerId, t.position); break;
+        case ScriptTouch::Phase::Move: engine::Input::TouchMove(t.fingerId, t.position); break;
+        case ScriptTouch::Phase::Up: engine::Input::TouchUp(t.fingerId, t.position); break;
+        }
+    }
+    return step;
+}
+
+bool HeadlessPlatform::EnsureBackend(std::string& error) {
+    if (!_backend) {
+        auto b = SdlRenderBackend::CreateOffscreen(width, height, error);
+        if (!b) return false;
+        _backend = std::move(b);
+    }
+    engine::RenderSystem::SetBackend(_backend);
+    return true;
+}
+
+void HeadlessPlatform::DropBackend() {
+    if (_backend && engine::RenderSystem::Backend() == _backend.get()) engine::RenderSystem::SetBackend(nullptr);
+    _backend.reset();
+}
+
+void HeadlessPlatform::PrepareCapture() {
+    std::string error;
+    if (!EnsureBackend(error)) std::fprintf(stderr, "headless: %s\n", error.c_str());
+}
+
+engine::TexturePtr HeadlessPlatform::Capture() {
+    if (!_backend) return nullptr;
+    auto frame = _backend->Capture();
+    // Software drawing is slow at full size; only keep it up when asked to draw every frame.
+    if (!drawEveryFrame) DropBackend();
+    return frame;
+}
+
+void HeadlessPlatform::Close() { DropBackend(); }
+
+} // namespace platform
