@@ -1,1 +1,117 @@
-int main() { return 0; }
+// cribsheet: command line, data folder, save store, settings, scenes, then the frame loop.
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include "content/Scenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/EngineSystems.h"
+#include "engine/audio/Audio.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/sdl/SdlAudio.h"
+#include "engine/net/Http.h"
+#include "engine/prefs/Prefs.h"
+#include "framework/config/Settings.h"
+#include "platform/Runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cribsheet";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/cribsheet";
+    return "./cribsheet-data";
+}
+
+std::string AssetsDir() {
+    // Next to the binary first (an installed copy), then the source tree it was built from.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "assets";
+        if (fs::exists(beside / "settings.json")) return beside.string();
+    }
+    return CS_ASSETS_DIR;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"CribSheet: sit the exam, cheat, don't get caught."};
+    bool headless = false, realtime = false, dumpStore = false;
+    int frames = -1, atFrame = -1;
+    long long seed = -1;
+    std::string dataDir, screenshot, timeUrl;
+    cli.add_flag("--headless", headless, "no window; fixed time step, unpaced");
+    cli.add_flag("--realtime", realtime, "pace a headless run to the wall clock");
+    cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", seed, "seed of the shared random generator")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", dataDir, "folder for the save store, logs and settings");
+    cli.add_option("--screenshot", screenshot, "write a PNG of frame --at-frame to FILE");
+    cli.add_option("--at-frame", atFrame, "frame to capture (default: the last frame run)")->check(CLI::PositiveNumber);
+    cli.add_option("--time-url", timeUrl, "network time endpoint (overrides the setting)");
+    cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (dataDir.empty()) dataDir = DefaultDataDir();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cribsheet: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 2;
+    }
+    std::string assets = AssetsDir();
+    engine::Application::SetPersistentDataPath(dataDir);
+    engine::Application::SetTemporaryCachePath(dataDir + "/cache");
+    fs::create_directories(dataDir + "/cache", ec);
+    engine::Application::SetAssetsPath(assets);
+    engine::Application::SetPlatform(headless ? "headless" : "sdl");
+
+    auto opened = engine::Prefs::Open(dataDir + "/save.db");
+    if (!opened.Ok()) {
+        // The game still runs on an in-memory store; nothing is lost that was on disk.
+        std::fprintf(stderr, "cribsheet: the save store could not be opened (%s); progress will not be saved\n",
+                     opened.error.c_str());
+    }
+    if (dumpStore) {
+        engine::Prefs::DumpJsonLines(std::cout);
+        engine::Prefs::Close();
+        return 0;
+    }
+
+    TQUL::Config::Settings::Load(assets, dataDir);
+    if (!timeUrl.empty()) TQUL::Config::Settings::Set("time_url", timeUrl);
+    for (auto& p : TQUL::Config::Settings::Problems()) std::fprintf(stderr, "cribsheet: %s\n", p.c_str());
+
+    engine::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed)
+                                        : static_cast<uint64_t>(engine::Clock::NowUnix() * 1000.0));
+
+    engine::InstallEngineSystems();
+    // Sound: SDL_mixer in the window, the silent clock-keeping device headless (or when no
+    // audio device can be opened).
+    if (headless || !engine::Audio::SetBackend(std::make_unique<platform::SdlAudio>()))
+        engine::Audio::SetBackend(std::make_unique<platform::NullAudio>());
+
+    content::RegisterAll();
+    engine::SceneManager::LoadScene(content::StartScene());
+
+    platform::RunOptions run;
+    run.headless = headless;
+    run.realtime = realtime;
+    run.frames = frames;
+    run.screenshotPath = screenshot;
+    run.screenshotFrame = atFrame;
+    int rc = platform::Run(run);
+
+    engine::Http::Shutdown();
+    engine::Prefs::Close(); // an orderly quit flushes
+    return rc;
+}

@@ -35,7 +35,8 @@ void MergeFile(const std::string& path, bool required) {
 }
 
 void MergeEnvironment() {
-    for (auto& [k, v] : nlohmann::json(g_values).items()) {
+    const nlohmann::json known = g_values; // only keys that have a default can be overridden
+    for (auto& [k, v] : known.items()) {
         std::string name = "CRIBSHEET_";
         for (char c : k) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const char* env = std::getenv(name.c_str());

@@ -1,5 +1,27 @@
 #include "support/ResetHooks.h"
 
+#include "engine/core/Clock.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
+#include "framework/config/Settings.h"
+#include "framework/data/SaveLoadManager.h"
+#include "framework/shell/NTP.h"
+#include "utils/NowUtil.h"
+#include "utils/SingletonStatics.h"
+
 namespace cstest {
-void RunResetHooks() {}
+
+void RunResetHooks() {
+    engine::Prefs::ResetForTests();
+    engine::Clock::UseSystem();
+    engine::RenderSettings::Reset();
+    engine::Text::ClearSpriteAssets();
+    TQUL::Config::Settings::Reset();
+    Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+    Vantor::VTUL::Utils::NowUtil::Reset();
+    TQUL::Utils::NTP::ResetStatics();
+    TQUL::Manager::SaveLoadManager::ResetStatics();
+}
+
 } // namespace cstest

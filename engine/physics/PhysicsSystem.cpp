@@ -1,0 +1,15 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
+
+namespace engine {
+
+void PhysicsSystem::FixedStep(float fixedDt) { Physics2D::Simulate(fixedDt); }
+
+void PhysicsSystem::Reset() {
+    Physics2D::Reset();
+    Physics::ResetSettings();
+}
+
+} // namespace engine

@@ -1,0 +1,322 @@
+#include <memory>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "engine/anim/AnimationChannels.h"
+#include "engine/anim/AnimationEvent.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/IAnimationEventReceiver.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// A dialog-like machine: hidden -> (Open) -> opening, back on Close; State == 2 from anywhere
+// goes to a looping idle.
+const char* kDialog = R"({
+  "parameters": [{"name": "Open", "type": "trigger"}, {"name": "Close", "type": "trigger"},
+                 {"name": "State", "type": "int", "default": 0}],
+  "clips": [
+    {"name": "Hide", "length": 0.5,
+     "curves": [{"path": "Window", "property": "localScale.x", "keys": [[0, 1], [0.5, 0]]}]},
+    {"name": "Open", "length": 0.5,
+     "curves": [{"path": "Window", "property": "localScale.x", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}]},
+                {"path": "Window/Lid", "property": "localEulerAngles.z", "keys": [[0, 0], [0.5, 90]]}],
+     "events": [{"time": 0.5, "function": "Opened", "int": 7}, {"time": 0, "function": "Started"}]},
+    {"name": "Idle", "length": 1.0,
+     "curves": [{"path": "", "property": "localPosition.y", "keys": [[0, 0], [1, 10]]}],
+     "events": [{"time": 0.25, "function": "Tick"}]}
+  ],
+  "layers": [{"name": "Base Layer", "defaultState": "DialogMorphingIdleHide",
+    "states": [{"name": "DialogMorphingIdleHide", "clip": "Hide"},
+               {"name": "DialogMorphingOpen", "clip": "Open"},
+               {"name": "Idle", "clip": "Idle", "loop": true}],
+    "transitions": [
+      {"from": "DialogMorphingIdleHide", "to": "DialogMorphingOpen", "conditions": [{"param": "Open", "mode": "If"}]},
+      {"from": "DialogMorphingOpen", "to": "DialogMorphingIdleHide", "conditions": [{"param": "Close", "mode": "Trigger"}]},
+      {"from": "Any", "to": "Idle", "conditions": [{"param": "State", "mode": "Equals", "threshold": 2}]}]}]
+})";
+
+class AnimatorTest : public cstest::EngineTest {
+protected:
+    void SetUp() override {
+        cstest::EngineTest::SetUp();
+        if (!World::System<AnimatorSystem>()) World::AddSystem(std::make_unique<AnimatorSystem>());
+    }
+
+    Animator* MakeDialog(const char* json = kDialog) {
+        std::string error;
+        auto ctrl = AnimatorController::Parse(json, &error);
+        EXPECT_NE(ctrl, nullptr) << error;
+        dialog = GameObject::Create("Dialog");
+        window = GameObject::Create("Window", dialog->GetTransform())->GetTransform();
+        lid = GameObject::Create("Lid", window)->GetTransform();
+        return dialog->AddComponent<Animator>(ctrl);
+    }
+
+    GameObject* dialog = nullptr;
+    Transform* window = nullptr;
+    Transform* lid = nullptr;
+};
+
+TEST_F(AnimatorTest, HashesAreFnv1aOfTheName) {
+    EXPECT_EQ(AnimatorController::StringToHash(""), static_cast<int>(2166136261u));
+    EXPECT_EQ(AnimatorController::StringToHash("a"), static_cast<int>(0xE40C292Cu));
+    EXPECT_EQ(Animator::StringToHash("foobar"), static_cast<int>(0xBF9CF968u));
+}
+
+TEST_F(AnimatorTest, TriggerTakesTheTransitionAndTimeAdvancesFromThere) {
+    auto* anim = MakeDialog();
+    Step();
+    auto info = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Base Layer.DialogMorphingIdleHide"));
+    EXPECT_NEAR(info.normalizedTime, dt / 0.5f, 1e-5f);
+
+    anim->SetTrigger("Open");
+    Step();
+    info = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Base Layer.DialogMorphingOpen"));
+    EXPECT_TRUE(info.IsName("DialogMorphingOpen"));
+    EXPECT_FALSE(info.IsName("DialogMorphingIdleHide"));
+    EXPECT_FALSE(info.IsName("Other Layer.DialogMorphingOpen"));
+    EXPECT_EQ(info.fullPathHash, Animator::StringToHash("Base Layer.DialogMorphingOpen"));
+    EXPECT_EQ(info.shortNameHash, Animator::StringToHash("DialogMorphingOpen"));
+    EXPECT_FLOAT_EQ(info.normalizedTime, 0.0f) << "entered this frame";
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
+    EXPECT_NEAR(window->LocalScale().x, 0.0f, 1e-6f);
+
+    Step(15); // 0.25 s of a 0.5 s clip
+    info = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_NEAR(info.normalizedTime, 0.5f, 1e-4f);
+    EXPECT_NEAR(window->LocalScale().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(lid->LocalEulerAngles().z, 45.0f, 1e-2f) << "nested path Window/Lid";
+
+    // The trigger was consumed: closing goes back and stays there.
+    anim->SetTrigger("Close");
+    Step();
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingIdleHide"));
+    Step(5);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingIdleHide"));
+
+    // A trigger nobody consumes waits; ResetTrigger withdraws it.
+    anim->SetTrigger("Close");
+    anim->ResetTrigger("Close");
+    anim->SetTrigger("Open");
+    Step();
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingOpen"));
+    Step(3);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingOpen"));
+}
+
+TEST_F(AnimatorTest, PlayScrubsToTheNormalisedTime) {
+    auto* anim = MakeDialog();
+    anim->Play("DialogMorphingOpen", 0, 0.5f);
+    EXPECT_NEAR(window->LocalScale().x, 0.5f, 1e-5f) << "pose written at once";
+    Step();
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-6f) << "held for the frame";
+    EXPECT_NEAR(window->LocalScale().x, 0.5f, 1e-5f);
+    Step();
+    EXPECT_NEAR(window->LocalScale().x, 0.5f + dt / 0.5f, 1e-4f) << "then plays on";
+
+    // Scrubbing by hash every frame, the way a held object is posed.
+    int hash = anim->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    for (float t : {0.1f, 0.8f, 0.3f}) {
+        anim->Play(hash, 0, t);
+        Step();
+        EXPECT_NEAR(window->LocalScale().x, t, 1e-5f);
+    }
+    anim->Play("NoSuchState");
+    EXPECT_TRUE(HasLog("NoSuchState"));
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingOpen"));
+}
+
+TEST_F(AnimatorTest, IntegerConditionAndLoopedClipWraps) {
+    auto* anim = MakeDialog();
+    anim->SetInteger("State", 1);
+    Step();
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingIdleHide"));
+    anim->SetInteger("State", 2);
+    EXPECT_EQ(anim->GetInteger("State"), 2);
+    Step();
+    ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    Step(75); // 1.25 s of a 1 s looping clip; the condition still holds but does not restart it
+    auto info = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Idle"));
+    EXPECT_NEAR(info.normalizedTime, 1.25f, 1e-3f);
+    EXPECT_NEAR(dialog->GetTransform()->LocalPosition().y, 2.5f, 1e-2f) << "wrapped to a quarter";
+}
+
+class EventCounter : public Behaviour, public IAnimationEventReceiver {
+public:
+    void OnAnimationEvent(const AnimationEvent& e) override { names.push_back(e.functionName); }
+    std::vector<std::string> names;
+};
+
+TEST_F(AnimatorTest, ClipEventsFireOncePerPass) {
+    auto* anim = MakeDialog();
+    auto* receiver = dialog->AddComponent<EventCounter>();
+    int ticks = 0, opened = 0, openedInt = 0;
+    anim->AddEventHandler("Tick", [&](const AnimationEvent&) { ++ticks; });
+    anim->AddEventHandler("Opened", [&](const AnimationEvent& e) {
+        ++opened;
+        openedInt = e.intParameter;
+    });
+
+    anim->SetTrigger("Open");
+    Step(60); // a second: the 0.5 s clip ends and holds
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(openedInt, 7);
+
+    anim->SetInteger("State", 2);
+    Step(1);
+    ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    Step(150); // 2.5 s of a 1 s loop: the event at 0.25 s passes three times
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(opened, 1);
+    std::vector<std::string> expected{"Started", "Opened", "Tick", "Tick", "Tick"};
+    EXPECT_EQ(receiver->names, expected) << "behaviours on the object hear them too";
+}
+
+TEST_F(AnimatorTest, CrossFadeAndExitTime) {
+    const char* json = R"({
+      "parameters": [{"name": "Go", "type": "trigger"}],
+      "clips": [
+        {"name": "A", "length": 1, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0], [1, 0]]}]},
+        {"name": "B", "length": 1, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 10], [1, 10]]}]},
+        {"name": "C", "length": 1, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, -5], [1, -5]]}]}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "A", "clip": "A"}, {"name": "B", "clip": "B"},
+                                                 {"name": "C", "clip": "C"}],
+        "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Go", "mode": "If"}], "duration": 0.2},
+                        {"from": "B", "to": "C", "hasExitTime": true, "exitTime": 0.5}]}]})";
+    auto* anim = MakeDialog(json);
+    Transform* t = dialog->GetTransform();
+    Step();
+    anim->SetTrigger("Go");
+    Step();
+    EXPECT_TRUE(anim->IsInTransition(0));
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("A")) << "source until the fade ends";
+    EXPECT_TRUE(anim->GetNextAnimatorStateInfo(0).IsName("B"));
+    Step(6); // 0.1 s of 0.2 s
+    EXPECT_NEAR(t->LocalPosition().x, 5.0f, 0.01f);
+    Step(7);
+    EXPECT_FALSE(anim->IsInTransition(0));
+    ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("B"));
+    EXPECT_FLOAT_EQ(t->LocalPosition().x, 10.0f);
+    // B entered at the time the fade brought it to (~0.2); it leaves once it reaches 0.5.
+    ASSERT_TRUE(StepUntil([&] { return anim->GetCurrentAnimatorStateInfo(0).IsName("C"); }, 60));
+    EXPECT_FLOAT_EQ(t->LocalPosition().x, -5.0f);
+}
+
+TEST_F(AnimatorTest, ActiveFlagAndCustomChannels) {
+    const char* json = R"({
+      "clips": [{"name": "Fade", "length": 1, "curves": [
+         {"path": "Window", "property": "alpha", "keys": [[0, 1], [1, 0]]},
+         {"path": "Window/Lid", "property": "active", "keys": [[0, 1], [0.5, 0]]},
+         {"path": "Window", "property": "Graphic.color.a", "keys": [[0, 0], [1, 1]]}]}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "Fade", "clip": "Fade"}]}]})";
+    auto* anim = MakeDialog(json);
+    float alpha = -1.0f;
+    anim->RegisterChannel("Window", "alpha", [&](float v) { alpha = v; });
+    float graphicAlpha = -1.0f;
+    GameObject* graphicTarget = nullptr;
+    AnimationChannels::Register("Graphic.color.a", [&](GameObject& go, float v) {
+        graphicTarget = &go;
+        graphicAlpha = v;
+    });
+
+    anim->Play("Fade", 0, 0.25f);
+    EXPECT_NEAR(alpha, 0.75f, 1e-5f);
+    EXPECT_NEAR(graphicAlpha, 0.25f, 1e-5f);
+    EXPECT_EQ(graphicTarget, window->GetGameObject());
+    EXPECT_TRUE(lid->GetGameObject()->ActiveSelf()) << "constant keys: still on before 0.5";
+    anim->Play("Fade", 0, 0.75f);
+    EXPECT_FALSE(lid->GetGameObject()->ActiveSelf());
+    anim->Play("Fade", 0, 0.1f);
+    EXPECT_TRUE(lid->GetGameObject()->ActiveSelf()) << "inactive targets are still driven";
+    AnimationChannels::Unregister("Graphic.color.a");
+}
+
+TEST_F(AnimatorTest, DeactivationReturnsToDefaultsUnlessKept) {
+    auto* anim = MakeDialog();
+    anim->SetInteger("State", 2);
+    Step();
+    ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    dialog->SetActive(false);
+    dialog->SetActive(true);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("DialogMorphingIdleHide"));
+    EXPECT_EQ(anim->GetInteger("State"), 0);
+
+    anim->SetKeepStateOnDisable(true);
+    anim->SetInteger("State", 2);
+    Step();
+    dialog->SetActive(false);
+    Step(10);
+    dialog->SetActive(true);
+    auto info = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Idle"));
+    EXPECT_NEAR(info.normalizedTime, 0.0f, 1e-6f) << "an inactive animator does not advance";
+}
+
+TEST_F(AnimatorTest, WrongParametersWarnAndChangeNothing) {
+    auto* anim = MakeDialog();
+    anim->SetInteger("Missing", 3);
+    EXPECT_TRUE(HasLog("parameter 'Missing' does not exist"));
+    anim->SetBool("State", true);
+    EXPECT_TRUE(HasLog("'State' is a Int"));
+    EXPECT_EQ(anim->GetInteger("State"), 0);
+}
+
+struct BadController {
+    const char* name;
+    std::string json;
+    const char* fragment;
+};
+
+class ControllerErrors : public ::testing::TestWithParam<BadController> {};
+
+TEST_P(ControllerErrors, AreReportedNotCrashed) {
+    std::string error;
+    auto ctrl = AnimatorController::Parse(GetParam().json, &error);
+    EXPECT_EQ(ctrl, nullptr);
+    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+}
+
+const std::string kStates = R"("states": [{"name": "A"}, {"name": "B"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Animator, ControllerErrors,
+    ::testing::Values(
+        BadController{"NotJson", "{layers: nope", "does not parse"},
+        BadController{"NoLayers", R"({"parameters": []})", "at least one layer"},
+        BadController{"UnknownClip", R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "Ghost"}]}]})",
+                      "unknown clip 'Ghost'"},
+        BadController{"UnknownState",
+                      R"({"parameters": [{"name": "p", "type": "bool"}], "layers": [{"name": "L", )" + kStates +
+                          R"(, "transitions": [{"from": "A", "to": "Z", "conditions": [{"param": "p"}]}]}]})",
+                      "unknown state 'Z'"},
+        BadController{"UnknownParameter",
+                      R"({"layers": [{"name": "L", )" + kStates +
+                          R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "q"}]}]}]})",
+                      "unknown parameter 'q'"},
+        BadController{"UnknownMode",
+                      R"({"parameters": [{"name": "p", "type": "int"}], "layers": [{"name": "L", )" + kStates +
+                          R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "p", "mode": "Around"}]}]}]})",
+                      "unknown condition mode 'Around'"},
+        BadController{"NeverFiringTransition",
+                      R"({"layers": [{"name": "L", )" + kStates + R"(, "transitions": [{"from": "A", "to": "B"}]}]})",
+                      "neither conditions nor an exit time"},
+        BadController{"BadParameterType", R"({"parameters": [{"name": "p", "type": "vector"}], "layers": []})",
+                      "unknown type 'vector'"},
+        BadController{"BadKeys",
+                      R"({"clips": [{"name": "c", "curves": [{"property": "active", "keys": [[0]]}]}],
+                          "layers": [{"name": "L", "states": [{"name": "A", "clip": "c"}]}]})",
+                      "a key must be"}),
+    [](const ::testing::TestParamInfo<BadController>& info) { return info.param.name; });
+
+} // namespace
