@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     bool headless = false, realtime = false, dumpStore = false;
     int frames = -1, atFrame = -1;
     long long seed = -1;
-    std::string dataDir, screenshot, timeUrl;
+    std::string dataDir, screenshot, timeUrl, startScene;
     cli.add_flag("--headless", headless, "no window; fixed time step, unpaced");
     cli.add_flag("--realtime", realtime, "pace a headless run to the wall clock");
     cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "write a PNG of frame --at-frame to FILE");
     cli.add_option("--at-frame", atFrame, "frame to capture (default: the last frame run)")->check(CLI::PositiveNumber);
     cli.add_option("--time-url", timeUrl, "network time endpoint (overrides the setting)");
+    cli.add_option("--scene", startScene, "start in this scene (\"Debug\": the engine showcase)");
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     CLI11_PARSE(cli, argc, argv);
 
@@ -101,7 +102,12 @@ int main(int argc, char** argv) {
         engine::Audio::SetBackend(std::make_unique<platform::NullAudio>());
 
     content::RegisterAll();
-    engine::SceneManager::LoadScene(content::StartScene());
+    if (startScene.empty()) startScene = content::StartScene();
+    if (!engine::SceneManager::IsRegistered(startScene)) {
+        std::fprintf(stderr, "cribsheet: there is no scene named \"%s\"\n", startScene.c_str());
+        return 2;
+    }
+    engine::SceneManager::LoadScene(startScene);
 
     platform::RunOptions run;
     run.headless = headless;

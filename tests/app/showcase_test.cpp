@@ -27,7 +27,7 @@ TEST(Showcase, HeadlessScreenshotShowsTheScene) {
     fs::path dir = TempDir("shot");
     ASSERT_FALSE(dir.empty());
     fs::path png = dir / "frame.png";
-    ASSERT_EQ(RunBinary("--headless --frames 30 --data-dir " + (dir / "data").string() + " --screenshot " + png.string()), 0);
+    ASSERT_EQ(RunBinary("--headless --scene Debug --frames 30 --data-dir " + (dir / "data").string() + " --screenshot " + png.string()), 0);
     ASSERT_TRUE(fs::exists(png));
 
     SDL_Surface* raw = IMG_Load(png.string().c_str());
