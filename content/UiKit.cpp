@@ -1,0 +1,107 @@
+#include "content/UiKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace content::ui {
+
+RectTransform* Object(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->GetTransform());
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+RectTransform* FullScreen(const std::string& name, Transform* parent) {
+    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->GetTransform());
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetSizeDelta({0, 0});
+    return rt;
+}
+
+Image* AddImage(RectTransform* rt, glm::vec4 color, SpritePtr sprite) {
+    auto* img = rt->GetGameObject()->AddComponent<Image>();
+    img->SetColor(color);
+    if (sprite) img->SetSprite(std::move(sprite));
+    return img;
+}
+
+Text* AddText(RectTransform* rt, const std::string& text, float size, glm::vec4 color, bool bold) {
+    auto* t = rt->GetGameObject()->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetBold(bold);
+    t->SetColor(color);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    return t;
+}
+
+SpritePtr Ring(int size, float innerShare) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
+    float c = (size - 1) * 0.5f, outer = size * 0.5f - 1.0f, inner = outer * innerShare;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x - c, y - c);
+            float a = std::clamp(std::min(outer - d, d - inner), 0.0f, 1.0f);
+            px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(a * 255.0f);
+        }
+    return Sprite::FromTexture(Texture::Create(size, size, std::move(px)), "ring");
+}
+
+SpritePtr RoundedRect(int w, int h, int r) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float cx = std::clamp(float(x) + 0.5f, float(r), float(w - r));
+            float cy = std::clamp(float(y) + 0.5f, float(r), float(h - r));
+            float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cy);
+            float a = std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
+            px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(a * 255.0f);
+        }
+    auto s = Sprite::FromTexture(Texture::Create(w, h, std::move(px)), "rounded");
+    s->border = glm::vec4(float(r));
+    return s;
+}
+
+Animator* AddAnimator(GameObject* go, const std::string& controllerName) {
+    static std::map<std::string, std::shared_ptr<AnimatorController>> cache;
+    auto it = cache.find(controllerName);
+    std::shared_ptr<AnimatorController> ctrl;
+    if (it != cache.end()) {
+        ctrl = it->second;
+    } else {
+        auto text = Resources::LoadText("Animators/" + controllerName);
+        if (!text) {
+            Debug::LogError("animator controller Animators/" + controllerName + " is missing");
+            return nullptr;
+        }
+        std::string error;
+        ctrl = AnimatorController::Parse(*text, &error);
+        if (!ctrl) {
+            Debug::LogError("animator controller Animators/" + controllerName + ": " + error);
+            return nullptr;
+        }
+        cache[controllerName] = ctrl;
+    }
+    return go->AddComponent<Animator>(ctrl);
+}
+
+} // namespace content::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+// App-wide constants of the framework.
+class TQAppDefine {
+public:
+    struct SceneName {
+        static constexpr const char* AppLaunch = "AppLaunch";
+        static constexpr const char* Common = "Common";
+        static constexpr const char* Empty = "Empty";
+        static constexpr const char* MainGame = "MainGame";
+        static constexpr const char* Gameover = "Gameover";
+        static constexpr const char* Title = "Title";
+        static constexpr const char* MainMap = "MainMap";
+    };
+    enum class LanguageEnum { English = 0 };
+    static constexpr float AUTO_SAVE_INTERVAL_SECOND = 10.0f;
+    static constexpr int BGM_VOLUME_DEFAULT = 70;
+    static constexpr int SE_VOLUME_DEFAULT = 100;
+};

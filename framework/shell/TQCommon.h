@@ -1,0 +1,74 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "framework/shell/BehaviourBase.h"
+#include "framework/shell/TQAppData.h"
+
+namespace engine { class GameObject; }
+namespace TQUL::Utils { class NTP; }
+namespace TQUL::Manager {
+class AdsManager;
+class AnalyticsManager;
+class LoadingManager;
+class ResourceManager;
+class TimeManager;
+class TimerManager;
+}
+class TQSystemMessageManager;
+
+// The common scene's controller: waits for the managers, loads or creates the app record,
+// fetches the network time, then reports itself initialised. Lives for the whole run.
+class TQCommon : public TQUL::Behaviour::BehaviourBase {
+public:
+    static constexpr const char* APP_DATA_KEY = "app_data_dev";
+    static inline TQCommon* Inst = nullptr;
+
+    bool Initialized = false;
+    TQUL::Manager::TimeManager* TimeManager = nullptr;
+    TQUL::Manager::AdsManager* AdsManager = nullptr;
+    TQUL::Manager::LoadingManager* LoadingManager = nullptr;
+    TQUL::Manager::AnalyticsManager* AnalyticsManager = nullptr;
+    TQUL::Manager::ResourceManager* ResourceManager = nullptr;
+    TQUL::Manager::TimerManager* TimerManager = nullptr;
+    TQSystemMessageManager* SystemMessageManager = nullptr; // declared, never filled
+    // None until start-up has loaded or created it, or when the stored text was unreadable.
+    std::optional<TQAppData> AppData;
+
+    // Set by the scene builder.
+    std::vector<engine::Ref<engine::GameObject>> _dontDestroyOnLoads;
+    engine::Ref<engine::GameObject> _degubObject;
+
+    // Once per process, after the first scene has loaded: adds "Common" beside it unless it is
+    // that scene already.
+    static void InstallStartupHook();
+    // Waits while Inst is none, then while it is not initialised.
+    static engine::Routine Init();
+
+    void SaveAppData();
+    void DeleteAppData();
+    bool AppDataExists();
+    void SetAppDataKey() { _appDataKey = APP_DATA_KEY; }
+    const std::string& AppDataKey() const { return _appDataKey; }
+    bool IsSaving() const { return _isSaving; }
+
+    static std::string ConvertTimeText(float time);
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    static void ResetStatics();
+
+private:
+    engine::Routine StartUp();
+    void OnResumed();
+    std::string _appDataKey;
+    TQUL::Utils::NTP* _ntp = nullptr;
+    bool _isSaving = false;
+    float _elapsedTimeSecond = 0.0f;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace sdk::ads {
+
+enum class BannerPosition { Bottom, Top };
+
+} // namespace sdk::ads

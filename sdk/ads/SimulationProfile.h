@@ -1,0 +1,20 @@
+#pragma once
+
+namespace sdk::ads {
+
+// How the simulated network behaves by default (the game fills it from its settings). Times are
+// seconds of real time; out-of-range values are clamped when used.
+struct SimulationProfile {
+    float interstitialLatency = 0.8f;
+    float rewardedLatency = 1.2f;
+    float bannerLatency = 0.5f;
+    // Share of loads that find an advert, 0..1, drawn from engine::Random.
+    double fillRate = 1.0;
+    // How long each advert runs before it can be closed (interstitial) or earns its reward.
+    float interstitialSeconds = 5.0f;
+    float rewardedSeconds = 15.0f;
+    // After a rewarded load found nothing, the network tries again this much later.
+    float rewardedRetrySeconds = 10.0f;
+};
+
+} // namespace sdk::ads

@@ -1,0 +1,141 @@
+#include "sdk/review/ReviewManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <nlohmann/json.hpp>
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Ref.h"
+#include "sdk/review/ReviewPrompt.h"
+
+namespace sdk::review {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct State {
+    ReviewErrorCode simulatedError = ReviewErrorCode::NoError;
+    int lastToken = 0;
+    std::set<int> issued; // tokens handed out and not launched yet
+    engine::Ref<ReviewPrompt> prompt;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Bumped by ResetForTests so completions posted before it are dropped.
+uint64_t g_generation = 0;
+
+void Later(std::shared_ptr<ReviewOperation> op, ReviewErrorCode error, ReviewInfo info = {}) {
+    const uint64_t generation = g_generation;
+    engine::MainThread::Post([op = std::move(op), error, info, generation] {
+        if (generation == g_generation) op->Complete(error, info);
+    });
+}
+
+json ReadMemory() {
+    const std::string path = ReviewManager::FilePath();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return json::object();
+    std::stringstream text;
+    text << in.rdbuf();
+    json j = json::parse(text.str(), nullptr, false);
+    return j.is_object() ? j : json::object();
+}
+
+void WriteMemory(const json& j) {
+    const std::string path = ReviewManager::FilePath();
+    const std::string tmp = path + ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << j.dump(2) << '\n';
+        if (!out) {
+            engine::Debug::LogWarning("review: cannot write " + tmp);
+            return;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) engine::Debug::LogWarning("review: cannot replace " + path + ": " + ec.message());
+}
+
+} // namespace
+
+std::string ReviewManager::FilePath() {
+    const std::string& dir = engine::Application::PersistentDataPath();
+    return dir.empty() ? std::string() : (fs::path(dir) / FileName).string();
+}
+
+std::shared_ptr<ReviewOperation> ReviewManager::RequestReviewFlow() {
+    auto op = std::make_shared<ReviewOperation>();
+    State& s = S();
+    if (s.simulatedError != ReviewErrorCode::NoError) {
+        Later(op, s.simulatedError);
+    } else if (FilePath().empty()) {
+        Later(op, ReviewErrorCode::ErrorRequestingFlow);
+    } else {
+        const ReviewInfo info{++s.lastToken};
+        s.issued.insert(info.token);
+        Later(op, ReviewErrorCode::NoError, info);
+    }
+    return op;
+}
+
+std::shared_ptr<ReviewOperation> ReviewManager::LaunchReviewFlow(const ReviewInfo& info) {
+    auto op = std::make_shared<ReviewOperation>();
+    State& s = S();
+    if (!s.issued.erase(info.token)) {
+        Later(op, ReviewErrorCode::InvalidRequest);
+        return op;
+    }
+    // Stores finish a flow they will not show without saying why; so does this one.
+    if (s.prompt || FilePath().empty()) {
+        Later(op, ReviewErrorCode::NoError);
+        return op;
+    }
+    json memory = ReadMemory();
+    const double now = engine::Clock::NowUnix();
+    if (_quotaDays > 0 && memory.contains("last_shown_unix") && memory["last_shown_unix"].is_number()) {
+        const double last = memory["last_shown_unix"].get<double>();
+        if (now - last < static_cast<double>(_quotaDays) * 86400.0) {
+            Later(op, ReviewErrorCode::NoError);
+            return op;
+        }
+    }
+    // Remembered as soon as it shows: quitting with the prompt up still uses the quota.
+    memory["last_shown_unix"] = static_cast<int64_t>(now);
+    memory["shown_count"] = memory.value("shown_count", 0) + 1;
+    WriteMemory(memory);
+
+    const uint64_t generation = g_generation;
+    s.prompt = ReviewPrompt::Create([op, generation](int rating) {
+        if (generation != g_generation) return;
+        if (rating > 0) {
+            json m = ReadMemory();
+            m["rating"] = rating;
+            m["rated_unix"] = static_cast<int64_t>(engine::Clock::NowUnix());
+            WriteMemory(m);
+        }
+        S().prompt = nullptr;
+        op->Complete(ReviewErrorCode::NoError);
+    });
+    return op;
+}
+
+void ReviewManager::SimulateRequestError(ReviewErrorCode error) { S().simulatedError = error; }
+
+ReviewPrompt* ReviewManager::CurrentPrompt() { return S().prompt.Get(); }
+
+void ReviewManager::ResetForTests() {
+    S() = State{};
+    ++g_generation;
+}
+
+} // namespace sdk::review
