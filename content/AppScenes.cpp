@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ads/AdsManager.h"
+#include "framework/ads/AppReview.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/shell/AppLaunch.h"
 #include "framework/shell/LoadingManager.h"
@@ -121,12 +122,14 @@ void BuildCommonScene(Scene&) {
     GameObject* messages = Prefab::Instantiate(kSystemMessageManagerPrefab);
     GameObject* audio = GameObject::Create("AudioManager");
     audio->AddComponent<AudioManager>();
+    GameObject* review = GameObject::Create("AppReview");
+    review->AddComponent<TQUL::Utils::AppReview>();
 
     GameObject* common = GameObject::Create("TQCommon");
     common->SetActive(false);
     common->AddComponent<TQUL::Utils::NTP>();
     auto* tq = common->AddComponent<TQCommon>();
-    for (GameObject* go : {dialog, messages, audio})
+    for (GameObject* go : {dialog, messages, audio, review})
         if (go) tq->_dontDestroyOnLoads.emplace_back(go);
     common->SetActive(true);
 }

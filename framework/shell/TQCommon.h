@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "framework/shell/BehaviourBase.h"
 #include "framework/shell/TQAppData.h"
+#include "framework/shell/TQCommonServices.h"
 
 namespace engine { class GameObject; }
 namespace TQUL::Utils { class NTP; }
@@ -55,6 +57,15 @@ public:
     bool IsSaving() const { return _isSaving; }
 
     static std::string ConvertTimeText(float time);
+
+    // Notifications, permission and install attribution: the run-long bridges of TQCommonServices.
+    void InitializeLocalNotification() { TQCommonServices::InitializeLocalNotification(this); }
+    static engine::Routine RequestAuthorization() { return TQCommonServices::RequestAuthorization(); }
+    static void ReRegisterLocalNotification() { TQCommonServices::ReRegisterLocalNotification(); }
+    static void InitializeAttribution(const std::function<void()>& callback) {
+        TQCommonServices::InitializeAttribution(callback);
+    }
+    static void AttributionConnect() { TQCommonServices::AttributionConnect(); }
 
     void Awake() override;
     void Start() override;
