@@ -7,6 +7,8 @@
 #include "framework/config/Settings.h"
 #include "framework/data/SaveLoadManager.h"
 #include "framework/shell/NTP.h"
+#include "sdk/link/LinkOpener.h"
+#include "sdk/vibrator/DeviceVibrator.h"
 #include "utils/NowUtil.h"
 #include "utils/SingletonStatics.h"
 
@@ -22,6 +24,8 @@ void RunResetHooks() {
     Vantor::VTUL::Utils::NowUtil::Reset();
     TQUL::Utils::NTP::ResetStatics();
     TQUL::Manager::SaveLoadManager::ResetStatics();
+    sdk::vibrator::DeviceVibrator::Reset();
+    sdk::link::LinkOpener::Reset();
 }
 
 } // namespace cstest
