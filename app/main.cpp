@@ -46,7 +46,7 @@ std::string AssetsDir() {
 
 int main(int argc, char** argv) {
     CLI::App cli{"CribSheet: sit the exam, cheat, don't get caught."};
-    bool headless = false, realtime = false, dumpStore = false;
+    bool headless = false, realtime = false, dumpStore = false, verbose = false;
     int frames = -1, atFrame = -1;
     long long seed = -1;
     std::string dataDir, screenshot, timeUrl, startScene;
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     cli.add_option("--at-frame", atFrame, "frame to capture (default: the last frame run)")->check(CLI::PositiveNumber);
     cli.add_option("--time-url", timeUrl, "network time endpoint (overrides the setting)");
     cli.add_option("--scene", startScene, "start in this scene (\"Debug\": the engine showcase)");
+    cli.add_flag("--verbose", verbose, "keep the debug log on after start-up (setting \"debug_log\")");
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     CLI11_PARSE(cli, argc, argv);
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
 
     TQUL::Config::Settings::Load(assets, dataDir);
     if (!timeUrl.empty()) TQUL::Config::Settings::Set("time_url", timeUrl);
+    if (verbose) TQUL::Config::Settings::Set("debug_log", true);
     for (auto& p : TQUL::Config::Settings::Problems()) std::fprintf(stderr, "cribsheet: %s\n", p.c_str());
 
     engine::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed)

@@ -6,6 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "framework/analytics/EventLog/EventLogger.h"
+#include "framework/analytics/LogEvents/Log020GameLoading.h"
+#include "framework/analytics/Sessions/SessionCounter.h"
 #include "framework/shell/LoadingManager.h"
 
 using namespace engine;
@@ -13,8 +16,18 @@ using namespace engine;
 namespace content {
 namespace {
 
-// Until the classroom exists the main scene only finishes the scene change it was loaded by.
+// Until the classroom exists the main scene logs its loading steps, counts the session and
+// finishes the scene change it was loaded by.
 struct MainGameStartup : Behaviour {
+    void Awake() override {
+        using Assets::MainGame::LogEvents::Log020GameLoading;
+        using TQUL::Scripts::Log::EventLog::SendDay;
+        TQUL::Scripts::Log::EventLog::EventLogger logger(std::nullopt, "_");
+        for (int percent : {0, 25, 50, 75}) logger.SendLog(SendDay::Day0, Log020GameLoading(percent));
+        TQUL::Util::Sessions::SessionCounter counted;
+        (void)counted;
+        logger.SendLog(SendDay::Day0, Log020GameLoading(100));
+    }
     void Start() override {
         if (auto* loading = TQUL::Manager::LoadingManager::Inst) StartCoroutine(loading->EndChangeScene(0.5f));
     }
