@@ -17,7 +17,9 @@
 #include "sdk/ads/MediationNetwork.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/attribution/AttributionClient.h"
+#include "sdk/link/LinkOpener.h"
 #include "sdk/review/ReviewManager.h"
+#include "sdk/vibrator/DeviceVibrator.h"
 #include "utils/NowUtil.h"
 #include "utils/SingletonStatics.h"
 
@@ -44,6 +46,8 @@ void RunResetHooks() {
     sdk::analytics::AnalyticsService::ResetForTests();
     sdk::attribution::AttributionClient::ResetForTests();
     sdk::review::ReviewManager::ResetForTests();
+    sdk::vibrator::DeviceVibrator::Reset();
+    sdk::link::LinkOpener::Reset();
 }
 
 } // namespace cstest
