@@ -13,6 +13,8 @@ public:
         static constexpr const char* MainMap = "MainMap";
     };
     enum class LanguageEnum { English = 0 };
+    enum class FacilityType : int; // framework/shell/FacilityType.h
+    struct SaveDataKey;            // framework/shell/SaveDataKey.h
     static constexpr float AUTO_SAVE_INTERVAL_SECOND = 10.0f;
     static constexpr int BGM_VOLUME_DEFAULT = 70;
     static constexpr int SE_VOLUME_DEFAULT = 100;

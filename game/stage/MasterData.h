@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+#include "game/stage/MstPaper.h"
+
+// The question papers, read once per process from the CSV resource PAPER_PATH: one question per
+// line (no header), columns question, answer, wrong answer; further columns are ignored. Stages
+// walk through the list by the player's running question count, wrapping at its end.
+class MasterData {
+public:
+    static constexpr const char* PAPER_PATH = "MasterData/mst_paper_test";
+
+    static std::vector<MstPaper> QA_LIST;
+    static bool _isLoaded;
+
+    // Loads the papers unless they are loaded already. A missing file or a row with fewer than three
+    // columns throws TQUL::Loader::CSVLoadError naming the line; QA_LIST is then left as it was,
+    // so a later call can try again without doubling rows.
+    static void LoadData();
+
+    static void ResetStatics();
+};

@@ -1,0 +1,410 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "engine/prefs/Prefs.h"
+#include "game/data/User.h"
+#include "support/EngineTest.h"
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+namespace usertest {
+
+// ---------------------------------------------------------------------------------------------
+// Fixture: a durable store in a temporary folder, so "restart" means closing the store, forgetting
+// every static, reopening the file and loading.
+
+class UserRecords : public cstest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string tmpl = (fs::path(::testing::TempDir()) / "user-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        _dir = tmpl;
+        ASSERT_TRUE(Prefs::Open((_dir / "prefs.db").string()).Ok());
+    }
+    void TearDown() override {
+        Prefs::Close();
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+        EngineTest::TearDown();
+    }
+    // A new process: nothing in memory but what the file holds.
+    void Restart() {
+        Prefs::Close();
+        Prefs::ResetForTests();
+        User::ResetStatics();
+        ASSERT_TRUE(Prefs::Open((_dir / "prefs.db").string()).Ok());
+    }
+    int Warnings() const {
+        int n = 0;
+        for (const auto& l : logs) n += l.rfind("warning: ", 0) == 0;
+        return n;
+    }
+
+    fs::path _dir;
+};
+
+void ExpectNewPlayer() {
+    EXPECT_EQ(User::Data::Coin, 0.0f);
+    EXPECT_EQ(User::Data::GachaCoin, 0.0f);
+    EXPECT_EQ(User::Data::StageID, 1);
+    EXPECT_EQ(User::Data::BonusProgress, 0);
+    EXPECT_EQ(User::Data::HighScore, 0.0f);
+    EXPECT_TRUE(User::Data::IsSoundActive);
+    EXPECT_TRUE(User::Data::IsVibrationActive);
+    EXPECT_EQ(User::Data::QuestionID, 0);
+    EXPECT_EQ(User::Data::Lv, (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(User::Data::SaveStageID, -1);
+    EXPECT_EQ(User::Data::StartPowerLv, 1);
+    EXPECT_EQ(User::Data::StartStaminaLv, 1);
+    EXPECT_EQ(User::Data::StartCoinLv, 1);
+    EXPECT_EQ(User::Data::LastQuitDateTime, User::Data::DEFAULT_QUIT_DATE_TIME);
+    EXPECT_TRUE(User::ShopUnlockData::Type.empty());
+    EXPECT_TRUE(User::ShopUnlockData::Id.empty());
+}
+
+TEST_F(UserRecords, FreshInstallLoadsNewPlayerValues) {
+    User::Data::StaticLoad("");
+    User::ShopUnlockData::StaticLoad("");
+    ExpectNewPlayer();
+    EXPECT_TRUE(User::LoginRewardRequired);
+}
+
+TEST_F(UserRecords, ResetForgetsEveryChange) {
+    User::Data::StageID = 9;
+    User::Data::Lv = {4, 4};
+    User::Data::IsVibrationActive = false;
+    User::Data::LastQuitDateTime = "yesterday";
+    User::ShopUnlockData::Type = {1};
+    User::LoginRewardRequired = false;
+    User::Skin::Fireball = false;
+    User::Session::isSentFirstPlayLog = true;
+    User::ResetStatics();
+    ExpectNewPlayer();
+    EXPECT_TRUE(User::LoginRewardRequired);
+    EXPECT_TRUE(User::Skin::Fireball);
+    EXPECT_FALSE(User::Session::isSentFirstPlayLog);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and stored forms
+
+struct StoredKey {
+    std::string key;
+    Prefs::Type type;
+    std::string value; // int and float in their plain text, strings as they are
+};
+
+std::string StoredText(const std::string& key, Prefs::Type type) {
+    switch (type) {
+    case Prefs::Type::Int: return std::to_string(Prefs::GetInt(key));
+    case Prefs::Type::Float: {
+        std::ostringstream s;
+        s << Prefs::GetFloat(key);
+        return s.str();
+    }
+    case Prefs::Type::String: return Prefs::GetString(key);
+    }
+    return {};
+}
+
+TEST_F(UserRecords, SaveWritesEveryFieldUnderItsKey) {
+    User::Data::Coin = 12.5f;
+    User::Data::GachaCoin = 3;
+    User::Data::StageID = 7;
+    User::Data::BonusProgress = 2;
+    User::Data::HighScore = 99;
+    User::Data::IsSoundActive = false;
+    User::Data::IsVibrationActive = false;
+    User::Data::QuestionID = 13;
+    User::Data::Lv = {1, 3, 1, 2};
+    User::Data::SaveStageID = 4;
+    User::Data::StartPowerLv = 5;
+    User::Data::StartStaminaLv = 6;
+    User::Data::StartCoinLv = 8;
+    User::Data::LastQuitDateTime = "2024-05-01 10:20:30";
+    User::Data::StaticSave("");
+
+    const std::vector<StoredKey> expected = {
+        {"User+Data_Coin", Prefs::Type::Float, "12.5"},
+        {"User+Data_GachaCoin", Prefs::Type::Float, "3"},
+        {"User+Data_StageID", Prefs::Type::Int, "7"},
+        {"User+Data_BonusProgress", Prefs::Type::Int, "2"},
+        {"User+Data_HighScore", Prefs::Type::Float, "99"},
+        {"User+Data_IsSoundActive", Prefs::Type::Int, "0"},
+        {"User+Data_IsVibrationActive", Prefs::Type::Int, "0"},
+        {"User+Data_QuestionID", Prefs::Type::Int, "13"},
+        {"User+Data_Lv_key", Prefs::Type::String, "1,3,1,2"},
+        {"User+Data_SaveStageID", Prefs::Type::Int, "4"},
+        {"User+Data_StartPowerLv", Prefs::Type::Int, "5"},
+        {"User+Data_StartStaminaLv", Prefs::Type::Int, "6"},
+        {"User+Data_StartCoinLv", Prefs::Type::Int, "8"},
+        {"User+Data_LastQuitDateTime", Prefs::Type::String, "2024-05-01 10:20:30"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.key);
+        Prefs::Type t{};
+        ASSERT_TRUE(Prefs::GetType(e.key, t));
+        EXPECT_EQ(t, e.type);
+        EXPECT_EQ(StoredText(e.key, e.type), e.value);
+    }
+    // A list lives only under its "_key" key; nothing else is written.
+    EXPECT_FALSE(Prefs::HasKey("User+Data_Lv"));
+    int count = 0;
+    Prefs::ForEach([&](const std::string&, Prefs::Type, int, float, const std::string&) { ++count; });
+    EXPECT_EQ(count, static_cast<int>(expected.size()));
+    // StaticSave flushes: nothing is left pending.
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+}
+
+TEST_F(UserRecords, SetDataDoesNotFlushButSaveDoes) {
+    User::Data::StageID = 3;
+    User::Data::StaticSetData("");
+    EXPECT_TRUE(Prefs::HasPendingChanges());
+    User::Data::SavePrefs();
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+}
+
+TEST_F(UserRecords, SuffixGoesBetweenRecordAndField) {
+    User::Data::StageID = 4;
+    User::Data::StaticSave("slot2");
+    EXPECT_EQ(Prefs::GetInt("User+Data_slot2_StageID"), 4);
+    EXPECT_EQ(Prefs::GetString("User+Data_slot2_Lv_key"), "1,1,1,1");
+    EXPECT_FALSE(Prefs::HasKey("User+Data_StageID"));
+
+    User::ResetStatics();
+    User::Data::StaticLoad("");
+    EXPECT_EQ(User::Data::StageID, 1);
+    User::Data::StaticLoad("slot2");
+    EXPECT_EQ(User::Data::StageID, 4);
+}
+
+TEST_F(UserRecords, LoadAndSaveWriteTheirLogLines) {
+    User::Data::Lv = {1, 3, 1, 2};
+    User::Data::StaticSave("");
+    User::Data::StaticLoad("");
+    EXPECT_TRUE(HasLog("info: save data key : User+Data_"));
+    EXPECT_TRUE(HasLog("info: <color=yellow>User+Data_Lv_key, 1,3,1,2</color>"));
+    EXPECT_TRUE(HasLog("info: load data key : User+Data_"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips through the file
+
+TEST_F(UserRecords, EveryFieldSurvivesARestart) {
+    User::Data::Coin = 1234.0f;
+    User::Data::GachaCoin = 0.25f;
+    User::Data::StageID = 42;
+    User::Data::BonusProgress = -3;
+    User::Data::HighScore = 7.5f;
+    User::Data::IsSoundActive = false;
+    User::Data::IsVibrationActive = false;
+    User::Data::QuestionID = 321;
+    User::Data::Lv = {1, 3, 1, 2};
+    User::Data::SaveStageID = 11;
+    User::Data::StartPowerLv = 2;
+    User::Data::StartStaminaLv = 3;
+    User::Data::StartCoinLv = 4;
+    User::Data::LastQuitDateTime = "2024-05-01 10:20:30";
+    User::Data::StaticSave("");
+    Restart();
+    ExpectNewPlayer(); // really forgotten before the load
+
+    const std::vector<float>* lvObject = &User::Data::Lv;
+    User::Data::StaticLoad("");
+    EXPECT_EQ(User::Data::Coin, 1234.0f);
+    EXPECT_EQ(User::Data::GachaCoin, 0.25f);
+    EXPECT_EQ(User::Data::StageID, 42);
+    EXPECT_EQ(User::Data::BonusProgress, -3);
+    EXPECT_EQ(User::Data::HighScore, 7.5f);
+    EXPECT_FALSE(User::Data::IsSoundActive);
+    EXPECT_FALSE(User::Data::IsVibrationActive);
+    EXPECT_EQ(User::Data::QuestionID, 321);
+    EXPECT_EQ(User::Data::Lv, (std::vector<float>{1, 3, 1, 2}));
+    EXPECT_EQ(&User::Data::Lv, lvObject);
+    EXPECT_EQ(User::Data::SaveStageID, 11);
+    EXPECT_EQ(User::Data::StartPowerLv, 2);
+    EXPECT_EQ(User::Data::StartStaminaLv, 3);
+    EXPECT_EQ(User::Data::StartCoinLv, 4);
+    EXPECT_EQ(User::Data::LastQuitDateTime, "2024-05-01 10:20:30");
+    EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(UserRecords, CoinsAddedWithoutASaveAreWrittenByTheNextSave) {
+    User::Data::Coin += 40.0f; // the reward action adds coins and does not save
+    User::Data::StageID += 1;
+    User::Data::StaticSave("");
+    Restart();
+    User::Data::StaticLoad("");
+    EXPECT_EQ(User::Data::StageID, 2);
+    EXPECT_EQ(User::Data::Coin, 40.0f);
+    EXPECT_EQ(Prefs::GetFloat("User+Data_Coin"), 40.0f);
+}
+
+TEST_F(UserRecords, AbsentKeysLeaveCurrentValues) {
+    Prefs::SetInt("User+Data_QuestionID", 6);
+    User::Data::StageID = 5;
+    User::Data::Lv = {2, 2, 2, 2};
+    User::Data::StaticLoad("");
+    EXPECT_EQ(User::Data::StageID, 5);
+    EXPECT_EQ(User::Data::Lv, (std::vector<float>{2, 2, 2, 2}));
+    EXPECT_EQ(User::Data::QuestionID, 6);
+}
+
+TEST_F(UserRecords, EmptyLevelListLoadsEmptyAndItsViewsThrow) {
+    Prefs::SetString("User+Data_Lv_key", "");
+    User::Data::StaticLoad("");
+    EXPECT_TRUE(User::Data::Lv.empty());
+    EXPECT_THROW(User::Data::CoinLv(), std::out_of_range);
+    EXPECT_THROW(User::Data::MoneyNum(5), std::out_of_range);
+    EXPECT_EQ(Warnings(), 0);
+}
+
+struct FlagCase {
+    int stored;
+    bool expected;
+};
+
+TEST_F(UserRecords, BoolReadsAnyNonZeroIntegerAsTrue) {
+    for (const FlagCase c : {FlagCase{0, false}, FlagCase{1, true}, FlagCase{7, true}, FlagCase{-1, true}}) {
+        SCOPED_TRACE(c.stored);
+        User::Data::IsVibrationActive = !c.expected;
+        Prefs::SetInt("User+Data_IsVibrationActive", c.stored);
+        User::Data::StaticLoad("");
+        EXPECT_EQ(User::Data::IsVibrationActive, c.expected);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged stored values fall back to the new player's value, with one warning, and the load goes on.
+
+struct DamageCase {
+    std::string name;
+    std::function<void()> store;       // writes the damaged value
+    std::function<void()> spoil;       // puts a non-default value in memory first
+    std::function<bool()> isDefault;   // the field holds its initial value again
+    std::string key;                   // named in the warning
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedValue : public UserRecords, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedValue, FallsBackToTheDefaultWithOneWarning) {
+    const DamageCase& c = GetParam();
+    c.spoil();
+    c.store();
+    Prefs::SetInt("User+Data_QuestionID", 77); // a sound field after every damaged one
+    User::Data::StaticLoad("");
+    EXPECT_TRUE(c.isDefault());
+    EXPECT_EQ(User::Data::QuestionID, 77);
+    ASSERT_EQ(Warnings(), 1);
+    EXPECT_TRUE(HasLog(c.key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedValue,
+    ::testing::Values(
+        DamageCase{"IntHoldingText", [] { Prefs::SetString("User+Data_StageID", "seven"); },
+                   [] { User::Data::StageID = 9; }, [] { return User::Data::StageID == 1; }, "User+Data_StageID"},
+        DamageCase{"IntHoldingFloat", [] { Prefs::SetFloat("User+Data_SaveStageID", 2.5f); },
+                   [] { User::Data::SaveStageID = 3; }, [] { return User::Data::SaveStageID == -1; },
+                   "User+Data_SaveStageID"},
+        DamageCase{"FloatHoldingText", [] { Prefs::SetString("User+Data_Coin", "lots"); },
+                   [] { User::Data::Coin = 50; }, [] { return User::Data::Coin == 0.0f; }, "User+Data_Coin"},
+        DamageCase{"BoolHoldingText", [] { Prefs::SetString("User+Data_IsVibrationActive", "off"); },
+                   [] { User::Data::IsVibrationActive = false; }, [] { return User::Data::IsVibrationActive; },
+                   "User+Data_IsVibrationActive"},
+        DamageCase{"StringHoldingInt", [] { Prefs::SetInt("User+Data_LastQuitDateTime", 5); },
+                   [] { User::Data::LastQuitDateTime = "x"; },
+                   [] { return User::Data::LastQuitDateTime == User::Data::DEFAULT_QUIT_DATE_TIME; },
+                   "User+Data_LastQuitDateTime"},
+        DamageCase{"ListWithTextPiece", [] { Prefs::SetString("User+Data_Lv_key", "1,x,3,1"); },
+                   [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
+                   "User+Data_Lv_key"},
+        DamageCase{"ListWithEmptyPiece", [] { Prefs::SetString("User+Data_Lv_key", "1,,3"); },
+                   [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
+                   "User+Data_Lv_key"},
+        DamageCase{"ListHoldingInt", [] { Prefs::SetInt("User+Data_Lv_key", 3); },
+                   [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
+                   "User+Data_Lv_key"}),
+    ::testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------------
+// Level views and resets
+
+struct LevelView {
+    const char* name;
+    size_t index;
+    int32_t (*get)();
+    void (*set)(int32_t);
+};
+
+TEST_F(UserRecords, LevelViewsReadAndWriteTheirIndex) {
+    const LevelView views[] = {
+        {"MoneyNum", 0, &User::Data::MoneyNum, &User::Data::MoneyNum},
+        {"Merge", 1, &User::Data::Merge, &User::Data::Merge},
+        {"CoinLv", 2, &User::Data::CoinLv, &User::Data::CoinLv},
+        {"MapLv", 3, &User::Data::MapLv, &User::Data::MapLv},
+    };
+    for (const LevelView& v : views) {
+        SCOPED_TRACE(v.name);
+        User::Data::Lv = {1, 1, 1, 1};
+        v.set(6);
+        std::vector<float> expected = {1, 1, 1, 1};
+        expected[v.index] = 6;
+        EXPECT_EQ(User::Data::Lv, expected);
+        User::Data::Lv[v.index] = 2.9f;
+        EXPECT_EQ(v.get(), 2);
+        User::Data::Lv[v.index] = -1.5f;
+        EXPECT_EQ(v.get(), -1);
+    }
+}
+
+TEST_F(UserRecords, ResetDataTouchesOnlyCoinsAndLevels) {
+    User::Data::Coin = 30;
+    User::Data::Lv = {4, 5};
+    User::Data::StageID = 8;
+    User::Data::ResetData();
+    EXPECT_EQ(User::Data::Coin, 0.0f);
+    EXPECT_EQ(User::Data::Lv, (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(User::Data::StageID, 8);
+    EXPECT_FALSE(Prefs::HasKey("User+Data_Coin"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shop unlocks
+
+TEST_F(UserRecords, UnlockIsRememberedAcrossARestart) {
+    EXPECT_FALSE(User::ShopUnlockData::IsUnlock(2, 5));
+    User::ShopUnlockData::Unlock(2, 5);
+    User::ShopUnlockData::Unlock(0, 1);
+    EXPECT_TRUE(User::ShopUnlockData::IsUnlock(2, 5));
+    EXPECT_FALSE(User::ShopUnlockData::IsUnlock(5, 2));
+    EXPECT_FALSE(User::ShopUnlockData::IsUnlock(2, 1)); // both of one entry must match
+    EXPECT_EQ(Prefs::GetString("User+ShopUnlockData_Type_key"), "2,0");
+    EXPECT_EQ(Prefs::GetString("User+ShopUnlockData_Id_key"), "5,1");
+
+    Restart();
+    EXPECT_FALSE(User::ShopUnlockData::IsUnlock(2, 5));
+    User::Data::StaticLoad("");
+    User::ShopUnlockData::StaticLoad("");
+    EXPECT_TRUE(User::ShopUnlockData::IsUnlock(2, 5));
+    EXPECT_TRUE(User::ShopUnlockData::IsUnlock(0, 1));
+}
+
+TEST_F(UserRecords, IsUnlockLooksOnlyWhereBothListsHaveEntries) {
+    User::ShopUnlockData::Type = {1, 3};
+    User::ShopUnlockData::Id = {4};
+    EXPECT_TRUE(User::ShopUnlockData::IsUnlock(1, 4));
+    EXPECT_FALSE(User::ShopUnlockData::IsUnlock(3, 4));
+}
+
+} // namespace usertest
