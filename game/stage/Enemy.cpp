@@ -1,0 +1,93 @@
+#include "game/stage/Enemy.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/routine/Wait.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/stage/EnemySight.h"
+#include "game/stage/GameParams.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageHooks.h"
+
+namespace {
+float Now() { return static_cast<float>(engine::Time::TimeSinceStart()); }
+} // namespace
+
+void Enemy::Awake() { _inst = this; }
+
+void Enemy::Start() {
+    // He stands facing the board until play begins.
+    ChangeAnim(AnimState::BACK);
+    _turnCount = 1;
+}
+
+bool Enemy::QuestionShowing() const {
+    const engine::GameObject* q = _effQuestion.Get();
+    return q && q->ActiveSelf();
+}
+
+void Enemy::ShowQuestion(bool show) {
+    if (engine::GameObject* q = _effQuestion.Get()) q->SetActive(show);
+}
+
+void Enemy::Update() {
+    const GameParams::Phase phase = GameParams::State::Inst->Phase;
+    if (phase == GameParams::Phase::RESULT && QuestionShowing()) ShowQuestion(false);
+    if (phase != GameParams::Phase::PLAY) return;
+
+    const float now = Now();
+    if (_time < 0.0f) _time = now;
+    const float t = now - _time;
+    float length;
+    AnimState next;
+    if (_turnCount % 2 == 1) {
+        if (t >= _backTime * 0.8f && !QuestionShowing() && !_isAnswer) ShowQuestion(true);
+        length = _backTime;
+        next = AnimState::IDLE;
+    } else {
+        if (t >= _forwardTime * 0.1f && QuestionShowing()) ShowQuestion(false);
+        length = _forwardTime;
+        next = AnimState::BACK;
+    }
+    if (now - _time >= length) {
+        ChangeAnim(next);
+        ++_turnCount;
+        _time = now;
+    }
+    Scan();
+}
+
+void Enemy::ChangeAnim(AnimState state) {
+    if (state == AnimState::CLAP || state == AnimState::ANGER) {
+        _isAnswer = true;
+        _turnCount = 0;
+        _time = Now();
+        ShowQuestion(false);
+    } else {
+        _isAnswer = false;
+    }
+    if (auto* a = _animator.Get()) a->SetInteger("State", static_cast<int>(state));
+}
+
+void Enemy::Scan() {
+    EnemySight* sight = Sight.Get();
+    Player* player = Player::Inst();
+    if (!sight || !player) return;
+    if (!sight->IsInFov(player->GetTransform()->Position()) || !player->IsInCheating()) return;
+    sight->SetColor(true);
+    if (GameParams::State::Inst->Phase == GameParams::Phase::RESULT) return;
+    ShowQuestion(false);
+    StartCoroutine(Arart());
+    StageHooks::CloseQuestion();
+    StageHooks::GameFinish(false);
+}
+
+engine::Routine Enemy::Arart() {
+    if (engine::Transform* caution = _caution.Get()) {
+        engine::DOLocalMoveY(caution, 0.0f, 0.3f)->SetEase(engine::Ease::OutBack);
+        engine::DOScale(caution, 2.0f, 0.3f)->SetEase(engine::Ease::OutBack);
+    }
+    co_await engine::Wait::Seconds(1.0f);
+    if (EnemySight* sight = Sight.Get()) sight->GetGameObject()->SetActive(false);
+    if (engine::Transform* caution = _caution.Get()) caution->GetGameObject()->SetActive(false);
+}

@@ -1,0 +1,115 @@
+#include <memory>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextBackend.h"
+#include "engine/render/WorldText.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// Each glyph 10 px wide, lines 20 px high; rasters are opaque white boxes of that size.
+class BoxFont : public TextBackend {
+public:
+    std::vector<std::string> rasterised;
+    glm::vec2 Measure(const std::string& s, const FontStyle& st) override {
+        return {float(s.size()) * (st.bold ? 12.0f : 10.0f), LineHeight(st)};
+    }
+    float LineHeight(const FontStyle&) override { return 20.0f; }
+    float Ascent(const FontStyle&) override { return 16.0f; }
+    TexturePtr Rasterize(const std::string& s, const FontStyle& st) override {
+        rasterised.push_back(s);
+        if (s.empty()) return nullptr;
+        glm::vec2 m = Measure(s, st);
+        return Texture::Create(int(m.x), int(m.y));
+    }
+};
+
+class WorldTextTest : public cstest::EngineTest {
+protected:
+    void SetUp() override {
+        cstest::EngineTest::SetUp();
+        font = std::make_shared<BoxFont>();
+        TextBackend::Set(font);
+    }
+    void TearDown() override {
+        TextBackend::Set(nullptr);
+        cstest::EngineTest::TearDown();
+    }
+    WorldText* Make(const std::string& text) {
+        auto* t = GameObject::Create("Label")->AddComponent<WorldText>();
+        t->SetText(text);
+        return t;
+    }
+    std::shared_ptr<BoxFont> font;
+};
+
+TEST_F(WorldTextTest, DrawsTheTextThroughASpriteRendererAtTheLineHeight) {
+    WorldText* t = Make("ABCD");
+    t->SetLineHeight(0.5f);
+    SpritePtr s = t->GetSprite();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->texture->Width(), 40);
+    EXPECT_EQ(s->texture->Height(), 20);
+    EXPECT_EQ(t->WorldSize(), glm::vec2(1.0f, 0.5f));
+    auto* r = t->GetGameObject()->GetComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->sprite, s);
+}
+
+TEST_F(WorldTextTest, LinesStackAndCentreOnTheWidest) {
+    WorldText* t = Make("AB\nABCDEF\n");
+    SpritePtr s = t->GetSprite();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->texture->Width(), 60);
+    EXPECT_EQ(s->texture->Height(), 60) << "three lines, the last one empty";
+    // "AB" is 20 px wide in a 60 px box: columns 20..39 of the first band carry glyphs.
+    EXPECT_EQ(s->texture->GetPixel(19, 5) & 0xFF, 0u);
+    EXPECT_EQ(s->texture->GetPixel(20, 5) & 0xFF, 0xFFu);
+    EXPECT_EQ(s->texture->GetPixel(39, 5) & 0xFF, 0xFFu);
+    EXPECT_EQ(s->texture->GetPixel(40, 5) & 0xFF, 0u);
+    EXPECT_EQ(s->texture->GetPixel(0, 25) & 0xFF, 0xFFu) << "the long line fills its band";
+    EXPECT_EQ(s->texture->GetPixel(30, 45) & 0xFF, 0u) << "the empty line stays clear";
+}
+
+TEST_F(WorldTextTest, ChangesRebuildOnceAndOnlyWhenSomethingChanged) {
+    WorldText* t = Make("Hi");
+    Step();
+    SpritePtr first = t->GetSprite();
+    font->rasterised.clear();
+    t->SetText("Hi");
+    t->SetBold(false);
+    Step();
+    EXPECT_TRUE(font->rasterised.empty()) << "nothing changed";
+    EXPECT_EQ(t->GetSprite(), first);
+
+    t->SetText("Hello");
+    t->SetBold(true);
+    Step();
+    EXPECT_EQ(font->rasterised, std::vector<std::string>{"Hello"});
+    EXPECT_EQ(t->GetSprite()->texture->Width(), 60);
+    EXPECT_EQ(t->GetGameObject()->GetComponent<SpriteRenderer>()->sprite, t->GetSprite());
+}
+
+TEST_F(WorldTextTest, ColourTintsTheRendererAndEmptyTextDrawsNothing) {
+    WorldText* t = Make("X");
+    t->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    auto* r = t->GetGameObject()->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(r->color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    t->SetText("");
+    EXPECT_EQ(t->GetSprite(), nullptr);
+    EXPECT_EQ(r->sprite, nullptr);
+    EXPECT_EQ(t->WorldSize(), glm::vec2(0.0f));
+}
+
+TEST_F(WorldTextTest, WithoutARasterisingBackendNothingIsDrawn) {
+    TextBackend::Set(nullptr);
+    WorldText* t = Make("Answer");
+    EXPECT_EQ(t->GetSprite(), nullptr);
+}
+
+} // namespace
