@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/ScreenBuilders.h"
 #include "content/ShowcaseScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -7,6 +8,7 @@ namespace content {
 
 void RegisterAll() {
     engine::SceneManager::Register("Debug", BuildShowcaseScene);
+    RegisterScreensDebugScene();
 }
 
 const char* StartScene() { return "Debug"; }

@@ -10,7 +10,7 @@ namespace TQUL::Manager {
 class LoadingManager;
 class TimeManager;
 }
-namespace UITemplate { class UIRetry; }
+#include "game/ui/retry/UIRetry.h"
 
 // The game-over scene: after the fade-in it waits a moment, shows the retry screen, and once the
 // player has chosen (either choice) shows an interstitial if one is due, then loads the main

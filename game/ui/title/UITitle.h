@@ -7,7 +7,7 @@
 #include "game/ui/title/ProgressGaugeView.h"
 #include "game/ui/title/ProgressPointView.h"
 
-namespace engine { class Button; }
+#include "engine/ui/Button.h"
 namespace UITemplate::Parts::Scripts::Title::Interact { class IGameBeginInteraction; }
 
 namespace UITemplate {
