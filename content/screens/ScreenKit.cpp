@@ -121,6 +121,8 @@ UITemplate::Scripts::General::StateSwitchButton* Switch(Transform* parent, const
 
     auto* sw = go->AddComponent<UITemplate::Scripts::General::StateSwitchButton>();
     sw->SetParts({button, on, off});
+    // One look at a time even before the first read (a switch without actions keeps it).
+    sw->UpdateGraphic(true);
     return sw;
 }
 
