@@ -2,6 +2,7 @@
 
 #include "content/AppScenes.h"
 #include "content/MainGameScene.h"
+#include "content/ScreenBuilders.h"
 #include "content/ShowcaseScene.h"
 #include "content/prefabs/DialogPrefabs.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
     engine::SceneManager::Register("Empty", BuildEmptyScene);
     engine::SceneManager::Register("MainGame", BuildMainGameScene);
     engine::SceneManager::Register("Debug", BuildShowcaseScene);
+    RegisterScreensDebugScene();
     RegisterDialogPrefabs();
     // Whatever scene the process opens first, the common scene's managers come up beside it.
     TQCommon::InstallStartupHook();

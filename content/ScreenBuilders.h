@@ -1,0 +1,46 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Scene;
+}
+namespace UITemplate {
+class UIMain;
+class UIRetry;
+class UIReward;
+class UISettings;
+class UITitle;
+class UIWelcomeBack;
+}
+
+// Builders of the game's screens. Each lays its screen out under `canvas` (a full-screen canvas
+// object, 1080 x 1920 portrait) and returns the screen's behaviour. The screens come out
+// visible; their Initialize hides them, as the scene's start-up wiring expects.
+namespace content {
+
+// Coins, stage number, settings button, and "TAP TO START": a tap anywhere except on the
+// settings button begins the game.
+UITemplate::UITitle* BuildTitleScreen(engine::GameObject& canvas);
+// The in-play overlay: coins, level and a progress bar.
+UITemplate::UIMain* BuildMainOverlay(engine::GameObject& canvas);
+// The won-stage card: grade picture, answer gauge, coins, and the collect button.
+UITemplate::UIReward* BuildRewardScreen(engine::GameObject& canvas);
+// The caught card. The video and skip buttons are optional: where no video can be offered, or
+// where skipping leads to the same place as retrying, they only confuse.
+struct RetryScreenOptions {
+    bool videoButton = true;
+    bool skipButton = true;
+};
+UITemplate::UIRetry* BuildRetryScreen(engine::GameObject& canvas, RetryScreenOptions options = {});
+UITemplate::UIWelcomeBack* BuildWelcomeBackScreen(engine::GameObject& canvas);
+// The settings window: sound and vibration switches, close button, privacy link.
+UITemplate::UISettings* BuildSettingsWindow(engine::GameObject& canvas);
+
+// "Gameover": the caught card over a dim classroom, then back to "MainGame".
+void BuildGameoverScene(engine::Scene& scene);
+
+// "Screens": every screen in turn (about three seconds each), for looking at the layouts.
+void BuildScreensDebugScene(engine::Scene& scene);
+void RegisterScreensDebugScene();
+
+} // namespace content

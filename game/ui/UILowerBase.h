@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+// A marker behaviour of the layout; it does nothing.
+class UILowerBase : public engine::Behaviour {};
