@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include "app/AutoPlayer.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -46,7 +47,9 @@ std::string AssetsDir() {
 
 int main(int argc, char** argv) {
     CLI::App cli{"CribSheet: sit the exam, cheat, don't get caught."};
-    bool headless = false, realtime = false, dumpStore = false, verbose = false;
+    bool headless = false, realtime = false, dumpStore = false, verbose = false, autoplay = false;
+    float botRisk = 0.0f;
+    int stages = -1;
     int frames = -1, atFrame = -1;
     long long seed = -1;
     std::string dataDir, screenshot, timeUrl, startScene;
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
     cli.add_option("--time-url", timeUrl, "network time endpoint (overrides the setting)");
     cli.add_option("--scene", startScene, "start in this scene (\"Debug\": the engine showcase)");
     cli.add_flag("--verbose", verbose, "keep the debug log on after start-up (setting \"debug_log\")");
+    cli.add_flag("--autoplay", autoplay, "a bot plays through the touch path, one summary line per stage");
+    cli.add_option("--bot-risk", botRisk, "0..1: how often the bot pulls without watching the watcher")->check(CLI::Range(0.0f, 1.0f));
+    cli.add_option("--stages", stages, "with --autoplay: stop after N stages and print a JSON summary")->check(CLI::PositiveNumber);
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     CLI11_PARSE(cli, argc, argv);
 
@@ -117,7 +123,16 @@ int main(int argc, char** argv) {
     run.frames = frames;
     run.screenshotPath = screenshot;
     run.screenshotFrame = atFrame;
-    int rc = platform::Run(run);
+    std::function<void()> onFrame;
+    if (autoplay) {
+        AutoPlayer::Options bot;
+        bot.risk = botRisk;
+        bot.stages = stages;
+        bot.seed = seed >= 0 ? static_cast<uint64_t>(seed) : 1;
+        AutoPlayer::Start(bot);
+        onFrame = [] { AutoPlayer::Tick(); };
+    }
+    int rc = platform::Run(run, onFrame);
 
     engine::Http::Shutdown();
     engine::Prefs::Close(); // an orderly quit flushes

@@ -62,4 +62,8 @@ engine::Routine UIRetry::RetryFlow() {
     if (_flowEndAction) _flowEndAction(flags->retry);
 }
 
+engine::Button* UIRetry::RetryButton() const { return _retryButton.Get(); }
+engine::Button* UIRetry::RetryAdButton() const { return _retryAdButton.Get(); }
+engine::Button* UIRetry::SkipButton() const { return _skipButton.Get(); }
+
 } // namespace UITemplate

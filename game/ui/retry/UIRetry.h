@@ -26,6 +26,9 @@ public:
     void SetParts(const Parts& parts);
 
     ::UITemplate::Scripts::General::CoinView* CoinView() const { return _coinView.Get(); }
+    engine::Button* RetryButton() const;
+    engine::Button* RetryAdButton() const;
+    engine::Button* SkipButton() const;
 
     // Hides the screen and wires each button to the current flow's action (once per screen).
     void Initialize();

@@ -98,4 +98,6 @@ engine::Routine UIReward::DelayGetCoinButtonAppear(float delayTime) {
     if (auto* b = _getCoinButton.Get()) b->GetGameObject()->SetActive(true);
 }
 
+engine::Button* UIReward::GetCoinButton() const { return _getCoinButton.Get(); }
+
 } // namespace UITemplate

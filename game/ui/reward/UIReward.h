@@ -61,6 +61,7 @@ public:
     // The result picture for `correct` of `max` among `count` pictures (-1 without pictures).
     static int ResultIndex(int correct, int max, int count);
     bool IsFlowRunning() const { return _flow.IsRunning(); }
+    engine::Button* GetCoinButton() const;
 
 private:
     ::UITemplate::Scripts::Reward::UIRewardParameters _parameters;

@@ -1,0 +1,322 @@
+#include "app/AutoPlayer.h"
+
+#include <cstdio>
+#include <random>
+#include <set>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/shell/LoadingManager.h"
+#include "game/data/User.h"
+#include "game/stage/CheatObject.h"
+#include "game/stage/Enemy.h"
+#include "game/stage/GameParams.h"
+#include "game/stage/GameSceneManager.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageObject.h"
+#include "game/stage/UIGaming.h"
+#include "game/ui/retry/UIRetry.h"
+#include "game/ui/reward/UIReward.h"
+#include "game/ui/title/UITitle.h"
+#include "sdk/ads/AdOverlay.h"
+#include "sdk/review/ReviewPrompt.h"
+
+namespace {
+
+// Seconds of board time the bot wants left before it starts a pull, beyond the pull itself.
+constexpr float START_MARGIN = 0.6f;
+// It lets go when the watcher will turn within this many seconds.
+constexpr float HOLD_MARGIN = 0.3f;
+// A question that takes longer than this is answered at random (nothing carries its answer).
+constexpr double QUESTION_PATIENCE = 90.0;
+
+struct Bot {
+    AutoPlayer::Options opt;
+    std::mt19937_64 rng;
+    bool active = false;
+
+    // Finger 0.
+    bool down = false;
+    glm::vec2 pos{0.0f};
+    bool tapPending = false; // a tap's touch is down; it lifts next frame
+
+    // The question in play.
+    std::string questionKey;
+    double questionSince = 0.0;
+    std::set<int> tried;
+    std::string knownAnswer;
+    bool pressed = false;
+    int pulling = -1;
+    bool careless = false;
+
+    // The run.
+    double playStart = 0.0;
+    int ended = 0, wins = 0, losses = 0;
+    bool stopAfterLoad = false;
+};
+
+Bot& B() {
+    static Bot bot;
+    return bot;
+}
+
+void Down(glm::vec2 p) {
+    Bot& b = B();
+    engine::Input::TouchDown(0, p);
+    b.down = true;
+    b.pos = p;
+}
+
+void Up() {
+    Bot& b = B();
+    if (!b.down) return;
+    engine::Input::TouchUp(0, b.pos);
+    b.down = false;
+    b.tapPending = false;
+}
+
+// Down now, up on the next frame: a click on whatever UI lies there.
+bool Tap(glm::vec2 p) {
+    Bot& b = B();
+    if (b.down) {
+        Up();
+        return false;
+    }
+    Down(p);
+    b.tapPending = true;
+    return true;
+}
+
+bool Shown(const engine::Component* c) { return c && c->GetGameObject()->ActiveInHierarchy(); }
+
+bool Usable(const engine::Button* button) { return Shown(button) && button->IsInteractable(); }
+
+glm::vec2 Centre(const engine::Component* c) {
+    auto* rt = dynamic_cast<const engine::RectTransform*>(c->GetTransform());
+    if (!rt) return {0.0f, 0.0f};
+    glm::vec3 corners[4];
+    rt->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+bool TapButton(const engine::Button* button) { return Usable(button) && Tap(Centre(button)); }
+
+bool InScene(const char* name) {
+    const engine::Scene* s = engine::SceneManager::GetActiveScene();
+    return s && s->Name() == name;
+}
+
+bool Loading() {
+    auto* loading = TQUL::Manager::LoadingManager::Inst;
+    return !loading || loading->IsLoading();
+}
+
+// How long the watcher keeps facing the board; negative when he faces the class or has not
+// started turning.
+float BoardTimeLeft() {
+    Enemy* e = Enemy::Inst();
+    if (!e || e->_time < 0.0f || e->_turnCount % 2 == 0) return -1.0f;
+    return e->_backTime - static_cast<float>(engine::Time::TimeSinceStart() - e->_time);
+}
+
+// Overlays that sit over the game: close them the way a player would.
+bool HandleOverlays() {
+    if (auto* ad = engine::World::FindObjectOfType<sdk::ads::AdOverlay>()) {
+        TapButton(ad->CloseButton());
+        return true;
+    }
+    if (auto* prompt = engine::World::FindObjectOfType<sdk::review::ReviewPrompt>()) {
+        TapButton(prompt->NotNowButton());
+        return true;
+    }
+    return false;
+}
+
+void NewQuestion(const std::string& key) {
+    Bot& b = B();
+    b.questionKey = key;
+    b.questionSince = engine::Time::TimeSinceStart();
+    b.tried.clear();
+    b.knownAnswer.clear();
+    b.pressed = false;
+    b.pulling = -1;
+    b.careless = false;
+}
+
+void PressAnswer(UIGaming* ui, const std::string& answer) {
+    Bot& b = B();
+    int button = -1;
+    for (int i = 0; i < 2; ++i)
+        if (ui->AnswerText(i) == answer) button = i;
+    if (button < 0) button = static_cast<int>(b.rng() % 2);
+    if (TapButton(ui->_btnAnswer[static_cast<size_t>(button)].Get())) b.pressed = true;
+}
+
+void Play() {
+    Bot& b = B();
+    GameSceneManager* gsm = GameSceneManager::Inst;
+    StageObject* stage = gsm ? gsm->CurrentStageObject() : nullptr;
+    UIGaming* ui = UIGaming::Inst();
+    Player* player = Player::Inst();
+    if (!stage || !ui || !player) return;
+    if (stage->IsSetting || !ui->QuestionShowing()) {
+        Up();
+        return;
+    }
+    const auto& state = *GameParams::State::Inst;
+    const std::string key = std::to_string(b.ended) + "/" + std::to_string(state.InnnerStageID) + "/" + ui->QuestionText();
+    if (key != b.questionKey) NewQuestion(key);
+    if (b.pressed) return;
+
+    const auto& objects = stage->CheatObjects();
+    const float boardLeft = BoardTimeLeft();
+    const bool giveUp = engine::Time::TimeSinceStart() - b.questionSince > QUESTION_PATIENCE;
+
+    if (!b.knownAnswer.empty() || giveUp || b.tried.size() >= objects.size()) {
+        if (b.down) {
+            Up();
+            return;
+        }
+        PressAnswer(ui, b.knownAnswer);
+        return;
+    }
+
+    if (b.pulling >= 0) {
+        engine::GameObject* go = b.pulling < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(b.pulling)].Get() : nullptr;
+        auto* cheat = go ? go->GetComponent<CheatObject>() : nullptr;
+        if (!cheat) {
+            Up();
+            b.pulling = -1;
+            return;
+        }
+        if (!b.careless && boardLeft < HOLD_MARGIN) {
+            // He is about to turn: put it back and try again on his next board turn.
+            Up();
+            b.pulling = -1;
+            return;
+        }
+        if (player->_selectObj.Get() == cheat && player->_elapsedPullTime >= player->_pullTime) {
+            const std::string text = cheat->_txtAnswer ? cheat->_txtAnswer->GetText() : std::string();
+            if (!text.empty() && (text == ui->AnswerText(0) || text == ui->AnswerText(1))) b.knownAnswer = text;
+            b.tried.insert(b.pulling);
+            b.pulling = -1;
+            Up();
+        } else if (!b.down) {
+            b.pulling = -1; // the touch did not take; choose again
+        }
+        return;
+    }
+
+    // Choose the next object to look under.
+    int next = -1;
+    for (int i = 0; i < static_cast<int>(objects.size()); ++i)
+        if (!b.tried.count(i)) {
+            next = i;
+            break;
+        }
+    if (next < 0) return;
+    std::uniform_real_distribution<float> coin(0.0f, 1.0f);
+    const bool careless = coin(b.rng) < b.opt.risk;
+    const bool safe = boardLeft > player->_pullTime + START_MARGIN;
+    if (!safe && !careless) return;
+    engine::GameObject* go = objects[static_cast<size_t>(next)].Get();
+    engine::Camera* cam = player->_cheatObjCamera ? player->_cheatObjCamera.Get() : engine::Camera::Main();
+    if (!go || !cam) return;
+    const glm::vec3 screen = cam->WorldToScreenPoint(go->GetTransform()->Position());
+    if (b.down) {
+        Up();
+        return;
+    }
+    Down({screen.x, screen.y});
+    b.pulling = next;
+    b.careless = careless;
+}
+
+void OnStageEnded(bool win, int stage, int score, int questions) {
+    Bot& b = B();
+    Up();
+    ++b.ended;
+    (win ? b.wins : b.losses) += 1;
+    const double seconds = engine::Time::TimeSinceStart() - b.playStart;
+    std::printf("stage %d: %s, score %d/%d, %.1f s\n", stage, win ? "won" : "caught", score, questions, seconds);
+    std::fflush(stdout);
+    if (b.opt.stages > 0 && b.ended >= b.opt.stages) b.stopAfterLoad = true;
+}
+
+} // namespace
+
+void AutoPlayer::Start(const Options& options) {
+    Bot& b = B();
+    b = Bot{};
+    b.opt = options;
+    b.rng.seed(options.seed);
+    b.active = true;
+    GameSceneManager::StageEnded = OnStageEnded;
+}
+
+bool AutoPlayer::Active() { return B().active; }
+
+std::string AutoPlayer::SummaryJson() {
+    const Bot& b = B();
+    nlohmann::json j{{"stages", b.ended},
+                     {"wins", b.wins},
+                     {"losses", b.losses},
+                     {"final_stage", User::Data::StageID},
+                     {"coins", static_cast<int64_t>(User::Data::Coin)},
+                     {"question_id", User::Data::QuestionID}};
+    return j.dump();
+}
+
+void AutoPlayer::Tick() {
+    Bot& b = B();
+    if (!b.active) return;
+    if (b.tapPending) {
+        Up();
+        return;
+    }
+    if (Loading()) {
+        Up();
+        return;
+    }
+    if (b.stopAfterLoad && InScene("MainGame")) {
+        std::printf("%s\n", SummaryJson().c_str());
+        std::fflush(stdout);
+        b.active = false;
+        engine::Application::Quit();
+        return;
+    }
+    if (HandleOverlays()) return;
+
+    if (InScene("Gameover")) {
+        if (auto* retry = engine::World::FindObjectOfType<UITemplate::UIRetry>()) TapButton(retry->RetryButton());
+        return;
+    }
+    if (!InScene("MainGame")) return;
+    const auto phase = GameParams::State::Inst->Phase;
+    GameSceneManager* gsm = GameSceneManager::Inst;
+    if (phase == GameParams::Phase::START) {
+        UITemplate::UITitle* title = gsm ? gsm->UITitle() : nullptr;
+        if (Shown(title)) {
+            // Anywhere on the title but its buttons begins the game.
+            if (Tap({540.0f, 760.0f})) b.playStart = engine::Time::TimeSinceStart();
+        }
+        return;
+    }
+    if (phase == GameParams::Phase::PLAY) {
+        Play();
+        return;
+    }
+    if (gsm && gsm->Finished()) {
+        if (auto* reward = gsm->UIReward()) TapButton(reward->GetCoinButton());
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The bot behind --autoplay. It plays through the device touch path only: each frame it looks
+// at what a player would see (the watcher, the question, the text on a pulled object, the
+// buttons on screen) and scripts finger 0 accordingly. It never calls game code to act.
+//
+// With risk 0 it pulls only while the watcher faces the board with time to spare, and lets go
+// when he is about to turn. With risk R, each pull is careless with probability R: it ignores
+// the watcher, and so gets caught now and then.
+class AutoPlayer {
+public:
+    struct Options {
+        float risk = 0.0f;
+        int stages = -1; // stop after this many stages have ended; -1: never
+        uint64_t seed = 1;
+    };
+
+    // Installs the bot; call before the frame loop.
+    static void Start(const Options& options);
+    // One frame of decisions; call after platform input, before the world's frame.
+    static void Tick();
+    static bool Active();
+
+    // The one-line JSON summary printed at the end.
+    static std::string SummaryJson();
+};

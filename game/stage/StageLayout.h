@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// How many cheat objects lie on the desk for one question.
+enum class LayoutType : int { Two = 0, Three = 1 };
+// The decoy mark an object shows; 0 (no member) is the answer look.
+enum class MarkType : int { Face1 = 1, Face2 = 2, Face3 = 3, Poops = 4 };
+
+// One desk slot: which cheat-object template lies there and the mark it shows.
+struct CheatObjElement {
+    int ObjID = 0;
+    MarkType Mark = MarkType::Face1;
+};
+
+// One question of a stage's paper: its group, its number in the group, the desk layout, the slot
+// carrying the answer (1-based; negative: drawn at random; 0: no slot) and the slot contents.
+struct StageLayoutElement {
+    int ID = 0;
+    int InnerID = 0;
+    LayoutType Layout = LayoutType::Two;
+    int AnswerPos = -1;
+    std::vector<CheatObjElement> Object;
+
+    int SlotCount() const { return Layout == LayoutType::Two ? 2 : 3; }
+};
+
+// Every question layout of every group, as a data asset (assets/Data/StageLayoutDataBase.json).
+class StageLayoutDataBase {
+public:
+    std::vector<StageLayoutElement> Layouts;
+
+    // {"layouts":[{"id":1,"inner":1,"layout":"Two"|"Three","answer":-1,
+    //              "objects":[{"obj":0,"mark":1},...]}]}
+    // Refuses text whose groups cannot be played: a group not numbered 1..k without gaps, fewer
+    // objects than slots, a mark outside 0..4, an answer slot beyond the layout.
+    static std::optional<StageLayoutDataBase> Parse(const std::string& json, std::string* error = nullptr);
+    static std::optional<StageLayoutDataBase> Load(const std::string& resourcePath);
+};
+
+// The cheat-object templates (prefab names), indexed by ObjID (assets/Data/CheatObjDataBase.json).
+class CheatObjDataBase {
+public:
+    std::vector<std::string> CheatObjectList;
+
+    static std::optional<CheatObjDataBase> Parse(const std::string& json, std::string* error = nullptr);
+    static std::optional<CheatObjDataBase> Load(const std::string& resourcePath);
+};
