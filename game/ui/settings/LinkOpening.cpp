@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include "engine/core/Debug.h"
+#include "sdk/link/LinkOpener.h"
 #include "utils/SingletonStatics.h"
 
 namespace UITemplate::Scripts::Setting {
@@ -48,9 +49,11 @@ bool OpenLink(const std::string& url) {
         engine::Debug::LogWarning("link refused (only http and https links open): " + url);
         return false;
     }
-    if (Opener()) Opener()(url);
-    else engine::Debug::Log("open link: " + url);
-    return true;
+    if (Opener()) {
+        Opener()(url);
+        return true;
+    }
+    return sdk::link::LinkOpener::Open(url);
 }
 
 } // namespace UITemplate::Scripts::Setting

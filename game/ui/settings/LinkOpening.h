@@ -8,12 +8,13 @@ namespace UITemplate::Scripts::Setting {
 // and no spaces or control characters anywhere.
 bool IsOpenableLink(const std::string& url);
 
-// The one place the game hands a link to the platform. Until the platform's link opener is
-// installed here the default only logs the link.
+// The one place the game hands a link on. By default it goes to the platform's link opener
+// (sdk::link::LinkOpener); another opener may stand in (a test, a kiosk build).
 using LinkOpenerFn = std::function<void(const std::string& url)>;
-void SetLinkOpener(LinkOpenerFn opener); // empty: back to the default
+void SetLinkOpener(LinkOpenerFn opener); // empty: back to the platform's opener
 
-// Passes an openable link to the opener and returns true; refuses anything else with a warning.
+// Passes an openable link on and returns whether it was opened; refuses anything else with a
+// warning.
 bool OpenLink(const std::string& url);
 
 } // namespace UITemplate::Scripts::Setting

@@ -13,6 +13,7 @@
 #include "game/ui/settings/RestoreTypePane.h"
 #include "game/ui/settings/SoundSetting.h"
 #include "game/ui/settings/UISettings.h"
+#include "sdk/link/LinkOpener.h"
 #include "game/ui/screens/ScreensTestSupport.h"
 
 namespace {
@@ -200,6 +201,16 @@ TEST_F(SettingsTest, LinkButtonHandsWebLinksToTheOpenerAndRefusesOthers) {
     Tap(privacy);
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_TRUE(HasLog("link refused"));
+}
+
+TEST_F(SettingsTest, LinkButtonReachesThePlatformOpenerByDefault) {
+    sdk::link::LinkOpener::Reset();
+    settings->Activate();
+    Step();
+    Tap(Child(settings, "PrivacyButton"));
+    ASSERT_EQ(sdk::link::LinkOpener::Recorded().size(), 1u);
+    EXPECT_EQ(sdk::link::LinkOpener::Recorded()[0].rfind("https://", 0), 0u);
+    sdk::link::LinkOpener::Reset();
 }
 
 } // namespace
