@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldText.h"
+#include "engine/resources/Resources.h"
 #include "game/stage/CameraManager.h"
 #include "game/stage/CheatObject.h"
 #include "game/stage/ColliderInfo.h"
@@ -87,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassroomTuningFile, TheShippedFileMatchesTheDefaultsInCode) {
     cstest::ResetAllStatics();
+    Resources::SetRoot(CS_ASSETS_DIR);
+    ASSERT_TRUE(Resources::LoadText("Data/classroom_tuning")) << "the tuning file is missing";
     ClassroomTuning shipped = ClassroomTuning::Load(), code;
     EXPECT_FLOAT_EQ(shipped.backTime, code.backTime);
     EXPECT_FLOAT_EQ(shipped.forwardTime, code.forwardTime);
@@ -101,6 +104,7 @@ class ClassroomTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         cstest::EngineTest::SetUp();
+        Resources::SetRoot(CS_ASSETS_DIR);
         // Tweens and animators, without drawing: a frame of the whole room is slow to paint and
         // nothing here looks at pixels.
         if (!World::System<TweenSystem>()) World::AddSystem(std::make_unique<TweenSystem>());
