@@ -4,6 +4,7 @@
 #include "content/MainGameScene.h"
 #include "content/ScreenBuilders.h"
 #include "content/ShowcaseScene.h"
+#include "content/classroom/ClassroomScene.h"
 #include "content/prefabs/DialogPrefabs.h"
 #include "engine/core/SceneManager.h"
 #include "framework/shell/TQCommon.h"
@@ -17,6 +18,7 @@ void RegisterAll() {
     engine::SceneManager::Register("MainGame", BuildMainGameScene);
     engine::SceneManager::Register("Debug", BuildShowcaseScene);
     RegisterScreensDebugScene();
+    RegisterClassroomScenes();
     RegisterDialogPrefabs();
     // Whatever scene the process opens first, the common scene's managers come up beside it.
     TQCommon::InstallStartupHook();

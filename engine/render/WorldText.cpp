@@ -33,6 +33,10 @@ void WorldText::SetLineHeight(float worldUnits) {
     _lineHeight = std::max(worldUnits, 1e-6f);
     _dirty = true;
 }
+void WorldText::SetMaxWidth(float worldUnits) {
+    _maxWidth = std::max(worldUnits, 0.0f);
+    _dirty = true;
+}
 void WorldText::SetPivot(glm::vec2 pivot) {
     _pivot = pivot;
     _dirty = true;
@@ -108,7 +112,9 @@ void WorldText::Rebuild() {
         tex->name = "WorldText";
         _sprite = engine::Sprite::FromTexture(tex, "WorldText");
         _sprite->pivot = _pivot;
-        _sprite->pixelsPerUnit = static_cast<float>(lineHeight) / _lineHeight;
+        float ppu = static_cast<float>(lineHeight) / _lineHeight;
+        if (_maxWidth > 0.0f) ppu = std::max(ppu, static_cast<float>(width) / _maxWidth);
+        _sprite->pixelsPerUnit = ppu;
     }
     if (auto* r = Renderer()) {
         r->sprite = _sprite;

@@ -33,6 +33,9 @@ public:
     // 0..1 of the text's box, from its bottom-left; (0.5, 0.5) centres it on the object.
     glm::vec2 Pivot() const { return _pivot; }
     void SetPivot(glm::vec2 pivot);
+    // Widest the text may stand; longer text is drawn smaller to fit. 0: no limit.
+    float MaxWidth() const { return _maxWidth; }
+    void SetMaxWidth(float worldUnits);
     // Order among sprites of the same camera.
     void SetSortingOrder(int order);
 
@@ -52,6 +55,7 @@ private:
     FontStyle _style{"default", 64.0f, false};
     glm::vec4 _color{0.0f, 0.0f, 0.0f, 1.0f};
     float _lineHeight = 0.1f;
+    float _maxWidth = 0.0f;
     glm::vec2 _pivot{0.5f, 0.5f};
     int _sortingOrder = 0;
     bool _dirty = true;

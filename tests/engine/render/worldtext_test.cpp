@@ -61,6 +61,22 @@ TEST_F(WorldTextTest, DrawsTheTextThroughASpriteRendererAtTheLineHeight) {
     EXPECT_EQ(r->sprite, s);
 }
 
+TEST_F(WorldTextTest, TextWiderThanItsLimitIsDrawnSmallerToFit) {
+    struct Case {
+        const char* text;
+        glm::vec2 size;
+    };
+    // Line height 0.5: 10 px glyphs are 0.25 wide until the limit of 1.0 is reached.
+    for (Case c : {Case{"AB", {0.5f, 0.5f}}, Case{"ABCD", {1.0f, 0.5f}}, Case{"ABCDEFGH", {1.0f, 0.25f}}}) {
+        WorldText* t = Make(c.text);
+        t->SetLineHeight(0.5f);
+        t->SetMaxWidth(1.0f);
+        glm::vec2 size = t->WorldSize();
+        EXPECT_NEAR(size.x, c.size.x, 1e-5f) << c.text;
+        EXPECT_NEAR(size.y, c.size.y, 1e-5f) << c.text;
+    }
+}
+
 TEST_F(WorldTextTest, LinesStackAndCentreOnTheWidest) {
     WorldText* t = Make("AB\nABCDEF\n");
     SpritePtr s = t->GetSprite();

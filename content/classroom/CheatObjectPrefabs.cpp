@@ -1,0 +1,180 @@
+#include "content/classroom/CheatObjectPrefabs.h"
+
+#include <functional>
+#include "content/UiKit.h"
+#include "content/classroom/MarkSprites.h"
+#include "content/classroom/Props.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "game/stage/CheatObject.h"
+#include "game/stage/ColliderInfo.h"
+#include "game/stage/GameParams.h"
+
+using namespace engine;
+using content::props::Box;
+using content::props::Group;
+
+namespace content {
+namespace {
+
+const glm::vec4 kPencil{0.30f, 0.30f, 0.34f, 1.0f};
+const glm::vec4 kPaper{0.98f, 0.97f, 0.92f, 1.0f};
+const glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1.0f};
+
+// The root every template shares: the pull moves it, the collider catches the touch, the
+// animator scrubs the opening.
+CheatObject* Root(const std::string& name, Transform* parent, glm::vec3 colliderSize, glm::vec3 colliderCentre,
+                  int liftIndex, const std::string& controller) {
+    auto* go = GameObject::Create(name, parent);
+    go->AddComponent<BoxCollider>(colliderSize, colliderCentre);
+    auto* info = go->AddComponent<ColliderInfo>();
+    info->Type = GameParams::ObjType::CheatObj;
+    info->RootObj = go;
+    auto* obj = go->AddComponent<CheatObject>();
+    obj->Info = info;
+    obj->_liftPosIndex = liftIndex;
+    obj->_animator = ui::AddAnimator(go, controller);
+    return obj;
+}
+
+// What is written inside: the text (the answer, or the template's own words) and the five mark
+// sprites in the top-right corner, all lying in the parent's XZ plane facing +y with their top
+// towards +z. `width` x `depth` is the writable area.
+void Writing(CheatObject* obj, Transform* face, const std::string& ownText, glm::vec4 ink, float width, float depth) {
+    auto* textGo = Group("Text", face, {0.0f, 0.0005f, -depth * 0.08f}, {90.0f, 0.0f, 0.0f});
+    auto* text = textGo->AddComponent<WorldText>();
+    text->SetText(ownText);
+    text->SetColor(ink);
+    text->SetLineHeight(depth * 0.34f);
+    text->SetMaxWidth(width * 0.92f);
+    text->SetSortingOrder(2);
+    obj->_txtAnswer = text;
+
+    SpritePtr sprites[5] = {marks::Star(), marks::Face(0), marks::Face(1), marks::Face(2), marks::Poop()};
+    const float size = std::min(width, depth) * 0.34f;
+    for (int i = 0; i < 5; ++i) {
+        auto* m = Group("Mark" + std::to_string(i), face,
+                        {width * 0.5f - size * 0.55f, 0.001f, depth * 0.5f - size * 0.55f}, {90.0f, 0.0f, -12.0f});
+        auto* r = m->AddComponent<SpriteRenderer>(sprites[i]);
+        r->sortingOrder = 1;
+        // Sprites are 4 cm; fit the corner.
+        m->GetTransform()->SetLocalScale(glm::vec3(size / 0.04f));
+        m->SetActive(false);
+        obj->_marks.emplace_back(m);
+    }
+}
+
+// ---- pencil case: an open tray with a lid hinged at the back; a slip lies inside.
+GameObject* PencilCase(Transform* parent) {
+    const float w = 0.17f, h = 0.04f, d = 0.065f, t = 0.005f;
+    CheatObject* obj = Root("CheatPencilCase", parent, {w + 0.01f, h + 0.02f, d + 0.01f}, {0.0f, h * 0.5f, 0.0f}, 0,
+                            "CheatPencilCase");
+    Transform* root = obj->GetTransform();
+    const glm::vec4 shell{0.16f, 0.42f, 0.78f, 1.0f}, lining{0.10f, 0.22f, 0.45f, 1.0f};
+    Box("Bottom", root, {0.0f, t * 0.5f, 0.0f}, {w, t, d}, lining);
+    Box("Front", root, {0.0f, h * 0.5f, -d * 0.5f + t * 0.5f}, {w, h, t}, shell);
+    Box("Back", root, {0.0f, h * 0.5f, d * 0.5f - t * 0.5f}, {w, h, t}, shell);
+    Box("Left", root, {-w * 0.5f + t * 0.5f, h * 0.5f, 0.0f}, {t, h, d}, shell);
+    Box("Right", root, {w * 0.5f - t * 0.5f, h * 0.5f, 0.0f}, {t, h, d}, shell);
+    auto* lid = Group("Lid", root, {0.0f, h, d * 0.5f});
+    Box("LidShell", lid->GetTransform(), {0.0f, 0.005f, -d * 0.5f}, {w + 0.004f, 0.01f, d + 0.004f}, shell);
+    Box("Zip", lid->GetTransform(), {0.0f, 0.0105f, -d * 0.5f}, {w * 0.9f, 0.002f, 0.006f}, {0.95f, 0.85f, 0.2f, 1.0f});
+    auto* inside = Group("Inside", root, {0.0f, t, 0.0f});
+    Box("Slip", inside->GetTransform(), {0.0f, 0.001f, 0.0f}, {w - 3 * t, 0.002f, d - 3 * t}, kPaper);
+    auto* face = Group("Face", inside->GetTransform(), {0.0f, 0.0025f, 0.0f});
+    Writing(obj, face->GetTransform(), "empty!", kPencil, w - 3 * t, d - 3 * t);
+    inside->SetActive(false);
+    return obj->GetGameObject();
+}
+
+// ---- folded note: the right half lies folded over the left; unfolding turns it about the fold.
+GameObject* Note(Transform* parent) {
+    const float w = 0.055f, d = 0.12f, t = 0.002f;
+    CheatObject* obj = Root("CheatNote", parent, {w + 0.01f, 0.02f, d + 0.01f}, {-w * 0.5f, 0.005f, 0.0f}, 1,
+                            "CheatNote");
+    Transform* root = obj->GetTransform();
+    Box("Half", root, {-w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, kPaper);
+    for (int i = 0; i < 4; ++i)
+        Box("Rule", root, {-w * 0.5f, t + 0.0002f, -d * 0.35f + d * 0.23f * float(i)}, {w * 0.9f, 0.0004f, 0.0015f},
+            {0.65f, 0.78f, 0.95f, 1.0f});
+    auto* flap = Group("Flap", root, {0.0f, 2.0f * t, 0.0f}, {0.0f, 0.0f, 180.0f});
+    Box("FlapHalf", flap->GetTransform(), {w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, {0.96f, 0.95f, 0.88f, 1.0f});
+    auto* inside = Group("Inside", root, {0.0f, 3.0f * t, 0.0f});
+    Writing(obj, inside->GetTransform(), "hehe", kPencil, 2.0f * w * 0.95f, d * 0.9f);
+    inside->SetActive(false);
+    return obj->GetGameObject();
+}
+
+// ---- eraser: writing on its underside shows when it turns over.
+GameObject* Eraser(Transform* parent) {
+    const float w = 0.10f, h = 0.026f, d = 0.05f;
+    CheatObject* obj = Root("CheatEraser", parent, {w + 0.01f, h + 0.02f, d + 0.01f}, {0.0f, h * 0.5f, 0.0f}, 2,
+                            "CheatEraser");
+    // Turning over is a half turn about z through the middle of the eraser, so the body's
+    // origin sits at its centre (the opening clip keeps it there, lifting it on the way).
+    auto* body = Group("Body", obj->GetTransform(), {0.0f, h * 0.5f, 0.0f});
+    Transform* b = body->GetTransform();
+    Box("Rubber", b, {0.0f, 0.0f, 0.0f}, {w, h, d}, {0.97f, 0.97f, 0.95f, 1.0f});
+    Box("Sleeve", b, {0.012f, 0.0f, 0.0f}, {w * 0.62f, h + 0.002f, d + 0.002f}, {0.20f, 0.45f, 0.85f, 1.0f});
+    Box("Stripe", b, {0.012f, h * 0.5f + 0.0012f, 0.0f}, {w * 0.62f, 0.0005f, d * 0.3f}, {0.95f, 0.95f, 0.98f, 1.0f});
+    auto* under = Group("Under", b, {0.0f, -h * 0.5f - 0.0006f, 0.0f});
+    under->GetTransform()->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+    Writing(obj, under->GetTransform(), "???", kPencil, w * 0.95f, d * 0.95f);
+    under->SetActive(false);
+    return obj->GetGameObject();
+}
+
+// ---- palm: a loose fist, palm up, that opens to show what is written on it.
+GameObject* Palm(Transform* parent) {
+    CheatObject* obj = Root("CheatPalm", parent, {0.10f, 0.06f, 0.18f}, {0.0f, 0.02f, -0.02f}, 3, "CheatPalm");
+    Transform* root = obj->GetTransform();
+    // Low sleeve: it is nearest the eye and must not hide the hand.
+    Box("Sleeve", root, {0.0f, 0.011f, -0.085f}, {0.07f, 0.022f, 0.05f}, {0.95f, 0.95f, 0.97f, 1.0f});
+    Box("Cuff", root, {0.0f, 0.012f, -0.058f}, {0.072f, 0.024f, 0.008f}, {0.18f, 0.24f, 0.40f, 1.0f});
+    auto* palm = Group("Palm", root, {0.0f, 0.012f, 0.0f});
+    Transform* p = palm->GetTransform();
+    Box("PalmFlesh", p, {0.0f, 0.0f, 0.0f}, {0.078f, 0.02f, 0.09f}, kSkin);
+    const float lengths[4] = {0.055f, 0.065f, 0.062f, 0.048f};
+    for (int i = 0; i < 4; ++i) {
+        auto* f = Group("F" + std::to_string(i + 1), p, {-0.028f + 0.0187f * float(i), 0.002f, 0.045f}, {-165.0f, 0.0f, 0.0f});
+        Box("Finger", f->GetTransform(), {0.0f, 0.0f, lengths[i] * 0.5f}, {0.016f, 0.015f, lengths[i]},
+            {0.94f, 0.75f, 0.60f, 1.0f});
+    }
+    auto* thumb = Group("Thumb", p, {0.04f, 0.0f, -0.018f}, {0.0f, 25.0f, 150.0f});
+    Box("ThumbFlesh", thumb->GetTransform(), {0.022f, 0.0f, 0.0f}, {0.045f, 0.017f, 0.019f}, {0.94f, 0.75f, 0.60f, 1.0f});
+    auto* inside = Group("Inside", p, {0.0f, 0.0105f, 0.0f});
+    Writing(obj, inside->GetTransform(), "oops", {0.10f, 0.15f, 0.55f, 1.0f}, 0.072f, 0.085f);
+    inside->SetActive(false);
+    return obj->GetGameObject();
+}
+
+struct Template {
+    const char* name;
+    std::function<GameObject*(Transform*)> build;
+};
+const std::vector<Template>& Templates() {
+    static const std::vector<Template> t = {
+        {"CheatPencilCase", PencilCase}, {"CheatNote", Note}, {"CheatEraser", Eraser}, {"CheatPalm", Palm}};
+    return t;
+}
+
+} // namespace
+
+const std::vector<std::string>& CheatObjectPrefabNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (auto& t : Templates()) n.push_back(t.name);
+        return n;
+    }();
+    return names;
+}
+
+void RegisterCheatObjectPrefabs() {
+    for (auto& t : Templates()) Prefab::Register(t.name, t.build);
+}
+
+} // namespace content
