@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
@@ -58,11 +59,24 @@ struct Bot {
     bool pressed = false;
     int pulling = -1;
     bool careless = false;
+    double dawdleUntil = -1.0; // a careless pull keeps the object out a little after reading it
+    double pullSince = 0.0;
+    int plan = -1; // the object the next pull is for, and how it will be made
+    bool planCareless = false;
+    double planAt = 0.0;
 
     // The run.
     double playStart = 0.0;
     int ended = 0, wins = 0, losses = 0;
     bool stopAfterLoad = false;
+    int mainLoads = 0;     // completed loads of the main scene
+    int stopAtLoads = -1;  // quit once this many have completed
+    int loadHook = -1;
+
+    // An advert or review prompt on screen.
+    engine::Ref<sdk::ads::AdOverlay> ad;
+    engine::Ref<sdk::review::ReviewPrompt> prompt;
+    int64_t nextOverlaySearch = 0;
 };
 
 Bot& B() {
@@ -129,13 +143,22 @@ float BoardTimeLeft() {
     return e->_backTime - static_cast<float>(engine::Time::TimeSinceStart() - e->_time);
 }
 
-// Overlays that sit over the game: close them the way a player would.
+// Overlays that sit over the game: close them the way a player would. A new one is looked for a
+// few times a second, as a player would notice it; while one is up nothing else is touched.
 bool HandleOverlays() {
-    if (auto* ad = engine::World::FindObjectOfType<sdk::ads::AdOverlay>()) {
+    Bot& b = B();
+    const int64_t frame = engine::Time::FrameCount();
+    if (!b.ad && !b.prompt && frame >= b.nextOverlaySearch) {
+        b.nextOverlaySearch = frame + 5;
+        b.ad = engine::Ref<sdk::ads::AdOverlay>(engine::World::FindObjectOfType<sdk::ads::AdOverlay>());
+        if (!b.ad)
+            b.prompt = engine::Ref<sdk::review::ReviewPrompt>(engine::World::FindObjectOfType<sdk::review::ReviewPrompt>());
+    }
+    if (auto* ad = b.ad.Get()) {
         TapButton(ad->CloseButton());
         return true;
     }
-    if (auto* prompt = engine::World::FindObjectOfType<sdk::review::ReviewPrompt>()) {
+    if (auto* prompt = b.prompt.Get()) {
         TapButton(prompt->NotNowButton());
         return true;
     }
@@ -151,6 +174,7 @@ void NewQuestion(const std::string& key) {
     b.pressed = false;
     b.pulling = -1;
     b.careless = false;
+    b.plan = -1;
 }
 
 void PressAnswer(UIGaming* ui, const std::string& answer) {
@@ -192,28 +216,42 @@ void Play() {
     }
 
     if (b.pulling >= 0) {
-        engine::GameObject* go = b.pulling < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(b.pulling)].Get() : nullptr;
-        auto* cheat = go ? go->GetComponent<CheatObject>() : nullptr;
-        if (!cheat) {
-            Up();
-            b.pulling = -1;
-            return;
-        }
         if (!b.careless && boardLeft < HOLD_MARGIN) {
             // He is about to turn: put it back and try again on his next board turn.
             Up();
             b.pulling = -1;
             return;
         }
-        if (player->_selectObj.Get() == cheat && player->_elapsedPullTime >= player->_pullTime) {
-            const std::string text = cheat->_txtAnswer ? cheat->_txtAnswer->GetText() : std::string();
-            if (!text.empty() && (text == ui->AnswerText(0) || text == ui->AnswerText(1))) b.knownAnswer = text;
-            b.tried.insert(b.pulling);
-            b.pulling = -1;
-            Up();
-        } else if (!b.down) {
-            b.pulling = -1; // the touch did not take; choose again
+        if (!b.down) {
+            b.pulling = -1; // the touch ended elsewhere; choose again
+            return;
         }
+        CheatObject* held = player->_selectObj.Get();
+        const double now = engine::Time::TimeSinceStart();
+        if (!held) {
+            // Nothing came out under the finger: count the slot as looked at and move on.
+            if (now - b.pullSince > 0.3) {
+                b.tried.insert(b.pulling);
+                b.pulling = -1;
+                Up();
+            }
+            return;
+        }
+        if (player->_elapsedPullTime < player->_pullTime) return;
+        if (b.careless && b.dawdleUntil < 0.0) {
+            std::uniform_real_distribution<double> dawdle(0.0, 1.5);
+            b.dawdleUntil = now + dawdle(b.rng);
+        }
+        if (b.careless && now < b.dawdleUntil) return;
+        const std::string text = held->_txtAnswer ? held->_txtAnswer->GetText() : std::string();
+        if (!text.empty() && (text == ui->AnswerText(0) || text == ui->AnswerText(1))) b.knownAnswer = text;
+        // Whichever object came out has been read.
+        for (int i = 0; i < static_cast<int>(objects.size()); ++i)
+            if (objects[static_cast<size_t>(i)].Get() == held->GetGameObject()) b.tried.insert(i);
+        b.tried.insert(b.pulling);
+        b.pulling = -1;
+        b.dawdleUntil = -1.0;
+        Up();
         return;
     }
 
@@ -225,21 +263,39 @@ void Play() {
             break;
         }
     if (next < 0) return;
-    std::uniform_real_distribution<float> coin(0.0f, 1.0f);
-    const bool careless = coin(b.rng) < b.opt.risk;
+    // Even a careless player does not pull while the watcher looks straight at him; he dawdles
+    // before pulling, then ignores the warning and the time left.
+    if (boardLeft <= 0.0f) return;
+    const double now = engine::Time::TimeSinceStart();
+    if (b.plan != next) {
+        std::uniform_real_distribution<float> coin(0.0f, 1.0f);
+        std::uniform_real_distribution<double> hesitate(0.0, 5.0);
+        b.plan = next;
+        b.planCareless = coin(b.rng) < b.opt.risk;
+        b.planAt = b.planCareless ? now + hesitate(b.rng) : now;
+    }
+    const bool careless = b.planCareless;
+    if (now < b.planAt) return;
     const bool safe = boardLeft > player->_pullTime + START_MARGIN;
     if (!safe && !careless) return;
     engine::GameObject* go = objects[static_cast<size_t>(next)].Get();
     engine::Camera* cam = player->_cheatObjCamera ? player->_cheatObjCamera.Get() : engine::Camera::Main();
     if (!go || !cam) return;
-    const glm::vec3 screen = cam->WorldToScreenPoint(go->GetTransform()->Position());
+    // Aim at the middle of what can be touched, not at the object's pivot (a hinge, an edge).
+    glm::vec3 aim = go->GetTransform()->Position();
+    if (auto* box = go->GetComponentInChildren<engine::BoxCollider>(true))
+        aim = box->GetTransform()->TransformPoint(box->Center());
+    const glm::vec3 screen = cam->WorldToScreenPoint(aim);
     if (b.down) {
         Up();
         return;
     }
     Down({screen.x, screen.y});
+    b.plan = -1;
     b.pulling = next;
     b.careless = careless;
+    b.dawdleUntil = -1.0;
+    b.pullSince = engine::Time::TimeSinceStart();
 }
 
 void OnStageEnded(bool win, int stage, int score, int questions) {
@@ -250,7 +306,11 @@ void OnStageEnded(bool win, int stage, int score, int questions) {
     const double seconds = engine::Time::TimeSinceStart() - b.playStart;
     std::printf("stage %d: %s, score %d/%d, %.1f s\n", stage, win ? "won" : "caught", score, questions, seconds);
     std::fflush(stdout);
-    if (b.opt.stages > 0 && b.ended >= b.opt.stages) b.stopAfterLoad = true;
+    // Stop once the next stage has loaded: by then the records of this one are saved.
+    if (b.opt.stages > 0 && b.ended >= b.opt.stages) {
+        b.stopAfterLoad = true;
+        b.stopAtLoads = b.mainLoads + 1;
+    }
 }
 
 } // namespace
@@ -262,6 +322,9 @@ void AutoPlayer::Start(const Options& options) {
     b.rng.seed(options.seed);
     b.active = true;
     GameSceneManager::StageEnded = OnStageEnded;
+    b.loadHook = engine::SceneManager::AddSceneLoaded([](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.Name() == "MainGame") ++B().mainLoads;
+    });
 }
 
 bool AutoPlayer::Active() { return B().active; }
@@ -288,7 +351,7 @@ void AutoPlayer::Tick() {
         Up();
         return;
     }
-    if (b.stopAfterLoad && InScene("MainGame")) {
+    if (b.stopAfterLoad && b.mainLoads >= b.stopAtLoads && InScene("MainGame")) {
         std::printf("%s\n", SummaryJson().c_str());
         std::fflush(stdout);
         b.active = false;
@@ -317,6 +380,7 @@ void AutoPlayer::Tick() {
         return;
     }
     if (gsm && gsm->Finished()) {
-        if (auto* reward = gsm->UIReward()) TapButton(reward->GetCoinButton());
+        auto* reward = gsm->UIReward();
+        if (reward && reward->IsFlowRunning()) TapButton(reward->GetCoinButton());
     }
 }

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     }
 
     TQUL::Config::Settings::Load(assets, dataDir);
-    if (!timeUrl.empty()) TQUL::Config::Settings::Set("time_url", timeUrl);
+    // Given empty, it means "no time service": the device clock stands in.
+    if (cli.count("--time-url") > 0) TQUL::Config::Settings::Set("time_url", timeUrl);
     if (verbose) TQUL::Config::Settings::Set("debug_log", true);
     for (auto& p : TQUL::Config::Settings::Problems()) std::fprintf(stderr, "cribsheet: %s\n", p.c_str());
 

@@ -1,50 +1,102 @@
 #include "content/MainGameScene.h"
 
-#include "content/UiKit.h"
-#include "engine/core/Behaviour.h"
+#include <string>
+#include "content/GamingScreen.h"
+#include "content/ScreenBuilders.h"
+#include "content/classroom/CheatObjectPrefabs.h"
+#include "content/classroom/Classroom.h"
+#include "content/classroom/ClassroomLook.h"
+#include "content/screens/ScreenKit.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
-#include "framework/analytics/EventLog/EventLogger.h"
-#include "framework/analytics/LogEvents/Log020GameLoading.h"
-#include "framework/analytics/Sessions/SessionCounter.h"
-#include "framework/shell/LoadingManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/effects/EffectManager.h"
+#include "game/stage/DependencyInjector.h"
+#include "game/stage/GameSceneManager.h"
+#include "game/stage/StageLayout.h"
+#include "game/stage/StageObject.h"
+#include "utils/MultiTouchController.h"
+#include "utils/Util.h"
 
 using namespace engine;
 
 namespace content {
 namespace {
 
-// Until the classroom exists the main scene logs its loading steps, counts the session and
-// finishes the scene change it was loaded by.
-struct MainGameStartup : Behaviour {
-    void Awake() override {
-        using Assets::MainGame::LogEvents::Log020GameLoading;
-        using TQUL::Scripts::Log::EventLog::SendDay;
-        TQUL::Scripts::Log::EventLog::EventLogger logger(std::nullopt, "_");
-        for (int percent : {0, 25, 50, 75}) logger.SendLog(SendDay::Day0, Log020GameLoading(percent));
-        TQUL::Util::Sessions::SessionCounter counted;
-        (void)counted;
-        logger.SendLog(SendDay::Day0, Log020GameLoading(100));
-    }
-    void Start() override {
-        if (auto* loading = TQUL::Manager::LoadingManager::Inst) StartCoroutine(loading->EndChangeScene(0.5f));
-    }
-};
+constexpr int kStageCount = 10;
+
+std::string StagePrefabName(int n) {
+    std::string digits = std::to_string(n);
+    return "Stage" + std::string(digits.size() < 2 ? 2 - digits.size() : 0, '0') + digits;
+}
+
+// Stage n: the classroom in its own look, with the desk slots and lift points handed to the
+// stage object.
+GameObject* BuildStage(int n, Transform* parent) {
+    const auto& looks = ClassroomLooks();
+    const ClassroomLook& look = looks[static_cast<size_t>((n - 1) % static_cast<int>(looks.size()))];
+    Scene* scene = SceneManager::GetActiveScene();
+    GameObject* root = GameObject::Create(StagePrefabName(n), parent);
+    ClassroomRefs refs = BuildClassroom(*scene, look);
+    if (refs.root) refs.root->GetTransform()->SetParent(root->GetTransform(), true);
+
+    auto* stage = root->AddComponent<StageObject>();
+    stage->_sky = SkyMaterial{look.skyTop, look.skyBottom};
+    stage->_cheatObjectPos = {Ref<Transform>(refs.slotsTwo), Ref<Transform>(refs.slotsThree)};
+    for (Transform* lift : refs.liftPoints) stage->LiftPosList.emplace_back(lift);
+    stage->_smokeEff = "Smoke";
+    // The word floats from just above the watcher's head.
+    stage->_effectPos = EffectPosition{0.0f, 140.0f, 1.0f};
+    return root;
+}
 
 } // namespace
 
+void RegisterMainGamePrefabs() {
+    RegisterCheatObjectPrefabs();
+    RegisterStageEffectPrefabs();
+    for (int n = 1; n <= kStageCount; ++n)
+        Prefab::Register(StagePrefabName(n), [n](Transform* parent) { return BuildStage(n, parent); });
+}
+
 void BuildMainGameScene(Scene&) {
-    auto* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = {0.93f, 0.90f, 0.82f, 1.0f};
-    auto* canvas = Canvas::Create("MainCanvas", 0);
-    auto* label = ui::Object("Label", canvas->GetTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 200.0f});
-    ui::AddText(label, "The classroom opens here.", 60.0f, {0.2f, 0.2f, 0.3f, 1.0f});
-    GameObject::Create("MainGameStartup")->AddComponent<MainGameStartup>();
+    // Screens first: the start-up wiring finds them by type.
+    Canvas* canvas = Canvas::Create("MainCanvas", 10);
+    GameObject& c = *canvas->GetGameObject();
+    BuildGamingScreen(c);
+    // Effects float above the play screen and under the result screens.
+    GameObject* effects2D = screens::Fill(canvas->GetTransform(), "EffectStage2D");
+    BuildMainOverlay(c);
+    BuildTitleScreen(c);
+    BuildRewardScreen(c);
+    BuildRetryScreen(c);
+    BuildWelcomeBackScreen(c);
+    Canvas* top = Canvas::Create("SettingsCanvas", 20);
+    BuildSettingsWindow(*top->GetGameObject());
+
+    GameObject::Create("MultiTouchController")->AddComponent<Vantor::VTUL::Utils::MultiTouchController>();
+    GameObject::Create("Util")->AddComponent<Util>();
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+
+    // The controller's object: effect manager, scene controller, then the wiring that runs them.
+    GameObject* root = GameObject::Create("GameSceneManager");
+    root->SetActive(false);
+    auto* effects = root->AddComponent<EffectManager>();
+    effects->EffectStage = Ref<GameObject>(GameObject::Create("EffectStage"));
+    effects->EffectStage2D = Ref<GameObject>(effects2D);
+    effects->FlyTxt = "FlyText";
+    effects->EffGoal = "EffGoal";
+    auto* gsm = root->AddComponent<GameSceneManager>();
+    if (auto layouts = StageLayoutDataBase::Load("Data/StageLayoutDataBase")) gsm->StageLayoutData = *layouts;
+    if (auto objects = CheatObjDataBase::Load("Data/CheatObjDataBase")) gsm->CheatObjData = *objects;
+    root->AddComponent<Assets::MainGame::DependencyInjector>();
+    root->SetActive(true);
 }
 
 } // namespace content

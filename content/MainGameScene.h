@@ -3,6 +3,9 @@
 namespace engine { class Scene; }
 
 namespace content {
-// "MainGame": the classroom.
+// "MainGame": the classroom of the player's stage, the screens, and the controller that runs
+// them.
 void BuildMainGameScene(engine::Scene& scene);
-}
+// The stage templates ("Stage01" ...), the cheat objects and the stage's effects.
+void RegisterMainGamePrefabs();
+} // namespace content

@@ -16,10 +16,12 @@ void RegisterAll() {
     engine::SceneManager::Register("Common", BuildCommonScene);
     engine::SceneManager::Register("Empty", BuildEmptyScene);
     engine::SceneManager::Register("MainGame", BuildMainGameScene);
+    engine::SceneManager::Register("Gameover", BuildGameoverScene);
     engine::SceneManager::Register("Debug", BuildShowcaseScene);
     RegisterScreensDebugScene();
     RegisterClassroomScenes();
     RegisterDialogPrefabs();
+    RegisterMainGamePrefabs();
     // Whatever scene the process opens first, the common scene's managers come up beside it.
     TQCommon::InstallStartupHook();
 }

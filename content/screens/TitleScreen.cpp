@@ -111,8 +111,9 @@ UITemplate::UITitle* BuildTitleScreen(GameObject& canvas) {
     RoundPanel(sheet, colors::Paper, 60)->SetRaycastTarget(false);
     Transform* s = sheet->GetTransform();
     Label(Node(s, "Name", {0.5f, 1.0f}, {0.0f, -140.0f}, {860.0f, 170.0f}), "CRIB SHEET", 130.0f, colors::Ink, true);
-    Label(Node(s, "Tagline", {0.5f, 1.0f}, {0.0f, -260.0f}, {860.0f, 80.0f}), "Cheat on the exam. Don't get caught!",
-          40.0f, colors::SoftInk);
+    // The whole rule in two lines: what to do, and what not to get caught doing.
+    Label(Node(s, "Tagline", {0.5f, 1.0f}, {0.0f, -268.0f}, {860.0f, 110.0f}),
+          "Hold an object to peek at the answer.\nLet go before he turns round!", 38.0f, colors::SoftInk);
     GameObject* rule = Node(s, "Rule", {0.5f, 1.0f}, {0.0f, -330.0f}, {700.0f, 6.0f});
     ui::AddImage(Rect(rule), colors::Alarm)->SetRaycastTarget(false);
     General::LevelView* level = StageReadout(s, {0.5f, 0.0f}, {0.0f, 120.0f}, 96.0f);

@@ -66,11 +66,14 @@ public:
 #include "engine/core/Scene.h"
 
 namespace engine {
+// Both look at an object's components before its activity: walking up the parents to learn
+// whether it is active costs more than the type test, and most objects hold no T.
 template <class T> T* World::FindObjectOfType(bool includeInactive) {
     for (Scene* s : LoadedScenes())
         for (auto& go : s->Objects()) {
-            if (go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
-            if (auto* c = go->GetComponent<T>()) return c;
+            if (go->IsDestroyed()) continue;
+            T* c = go->GetComponent<T>();
+            if (c && (includeInactive || go->ActiveInHierarchy())) return c;
         }
     return nullptr;
 }
@@ -78,8 +81,18 @@ template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive
     std::vector<T*> out;
     for (Scene* s : LoadedScenes())
         for (auto& go : s->Objects()) {
-            if (go->IsDestroyed() || (!includeInactive && !go->ActiveInHierarchy())) continue;
-            for (T* c : go->GetComponents<T>()) out.push_back(c);
+            if (go->IsDestroyed()) continue;
+            bool checked = false;
+            for (auto& comp : go->Components()) {
+                if (comp->IsDestroyed()) continue;
+                T* c = dynamic_cast<T*>(comp.get());
+                if (!c) continue;
+                if (!checked) {
+                    if (!includeInactive && !go->ActiveInHierarchy()) break;
+                    checked = true;
+                }
+                out.push_back(c);
+            }
         }
     return out;
 }

@@ -115,7 +115,7 @@ float Camera::PixelsPerWorldUnit(float distance) const {
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
-    for (Camera* c : World::FindObjectsOfType<Camera>()) {
+    for (Camera* c : InstanceList<Camera>::Active()) {
         if (!c->Enabled()) continue;
         if (c->GetGameObject()->Tag() == "MainCamera") return c;
         if (!first) first = c;
@@ -125,7 +125,7 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : World::FindObjectsOfType<Camera>())
+    for (Camera* c : InstanceList<Camera>::Active())
         if (c->Enabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/InstanceList.h"
 #include <functional>
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@ enum class CameraClearFlags {
 // the rest of the engine). Screen points are pixels with the origin at the BOTTOM-left; their
 // z is the distance in front of the camera along its forward axis. Viewport points are the
 // same in 0..1 of the camera's own rect.
-class Camera : public Behaviour {
+class Camera : public Behaviour, public InstanceList<Camera> {
 public:
     // ---- projection
     bool orthographic = false;

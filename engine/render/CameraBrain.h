@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/InstanceList.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/VirtualCamera.h"
@@ -9,7 +10,7 @@ namespace engine {
 // object, field of view) where the live virtual camera says, every frame after LateUpdate.
 // When the live one changes, it blends from wherever the camera is over blendTime seconds
 // with an ease in and out; with nothing live it leaves the camera alone.
-class CameraBrain : public Behaviour {
+class CameraBrain : public Behaviour, public InstanceList<CameraBrain> {
 public:
     float blendTime = 1.0f; // 0: cut
     bool ignoreTimeScale = false;

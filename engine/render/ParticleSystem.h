@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/InstanceList.h"
 #include <cstdint>
 #include <vector>
 #include <glm/glm.hpp>
@@ -12,7 +13,7 @@ namespace engine {
 // still-alive system once per frame after LateUpdate (scaled time unless useUnscaledTime),
 // then draws the particles as camera-facing squares with the first of `sprites` (a soft round
 // dot without one). The cone shape emits along the object's +z.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public InstanceList<ParticleSystem> {
 public:
     // A value picked uniformly in [min, max] for each new particle.
     struct Range {

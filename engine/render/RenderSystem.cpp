@@ -28,6 +28,7 @@ struct RenderState {
     std::vector<OverlayEntry> overlays;
     int nextOverlayId = 1;
     DrawList last;
+    bool buildWithoutBackend = true;
 };
 
 RenderState& S() {
@@ -309,14 +310,20 @@ void AddClear(const Camera& cam, DrawList& out) {
 // ---------------------------------------------------------------- the frame
 
 void RenderSystem::PostLateUpdate(float dt, float unscaledDt) {
-    for (CameraBrain* b : World::FindObjectsOfType<CameraBrain>())
+    for (CameraBrain* b : InstanceList<CameraBrain>::Active())
         if (b->Enabled()) b->ManualUpdate(dt, unscaledDt);
-    for (ParticleSystem* ps : World::FindObjectsOfType<ParticleSystem>())
+    for (ParticleSystem* ps : InstanceList<ParticleSystem>::Active())
         ps->Simulate(ps->useUnscaledTime ? unscaledDt : dt);
 }
 
 void RenderSystem::Render() {
     auto& s = S();
+    if (!s.backend && !s.buildWithoutBackend) {
+        // Nothing will show the frame: skip the geometry, but cameras' hooks still run.
+        for (Camera* cam : Camera::AllCameras()) cam->RunPreRender();
+        s.last = DrawList{};
+        return;
+    }
     BuildDrawList(s.last);
     if (s.backend) s.backend->Present(s.last, Screen::Width(), Screen::Height());
 }
@@ -325,6 +332,7 @@ void RenderSystem::Reset() {
     auto& s = S();
     s.overlays.clear();
     s.last = DrawList{};
+    s.buildWithoutBackend = true;
     RenderSettings::Reset();
 }
 
@@ -335,6 +343,7 @@ RenderSystem* RenderSystem::Install() {
 }
 
 void RenderSystem::SetBackend(std::shared_ptr<RenderBackend> backend) { S().backend = std::move(backend); }
+void RenderSystem::SetBuildWithoutBackend(bool build) { S().buildWithoutBackend = build; }
 RenderBackend* RenderSystem::Backend() { return S().backend.get(); }
 TexturePtr RenderSystem::Capture() { return S().backend ? S().backend->Capture() : nullptr; }
 
@@ -361,7 +370,7 @@ void RenderSystem::DrawCamera(Camera& cam, DrawList& out) {
         if (mr->Enabled() && OnLayer(mr->GetGameObject(), cam.cullingMask)) AddMesh(view, *mr, opaque, transparent);
     for (SpriteRenderer* sr : World::FindObjectsOfType<SpriteRenderer>())
         if (sr->Enabled() && OnLayer(sr->GetGameObject(), cam.cullingMask)) AddSprite(view, *sr, flat);
-    for (ParticleSystem* ps : World::FindObjectsOfType<ParticleSystem>())
+    for (ParticleSystem* ps : InstanceList<ParticleSystem>::Active())
         if (OnLayer(ps->GetGameObject(), cam.cullingMask)) AddParticles(view, *ps, flat);
     SortBackToFront(opaque);
     SortBackToFront(transparent);

@@ -31,7 +31,7 @@ VirtualCamera::State VirtualCamera::CurrentState() const {
 
 VirtualCamera* VirtualCamera::Live() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : World::FindObjectsOfType<VirtualCamera>()) {
+    for (VirtualCamera* v : InstanceList<VirtualCamera>::Active()) {
         if (!v->Enabled()) continue;
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->_enableSerial > best->_enableSerial))

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/InstanceList.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include "engine/core/Behaviour.h"
@@ -10,7 +11,7 @@ namespace engine {
 // A placement the real camera can take. The CameraBrain on the real camera follows the enabled
 // virtual camera of highest priority (among equals, the one enabled last), blending when that
 // changes. Turning one off (disabling it or deactivating its object) hands over to the next.
-class VirtualCamera : public Behaviour {
+class VirtualCamera : public Behaviour, public InstanceList<VirtualCamera> {
 public:
     int priority = 10;
     float fieldOfView = 60.0f;

@@ -1,5 +1,7 @@
 #include "game/audio/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/routine/Wait.h"
 #include "framework/shell/TQCommon.h"
@@ -164,6 +166,10 @@ void AudioManager::StopAll(float /*stopTime*/) {
 }
 
 // ------------------------------------------------------------------ unique effects
+
+bool AudioManager::HasStartedUniqueSE(SE key) {
+    return std::find(_playingUniqueSE.begin(), _playingUniqueSE.end(), key) != _playingUniqueSE.end();
+}
 
 void AudioManager::PlayUniqueSE(SE key, bool isLoop) {
     SoundManager* sound = SoundManager::Inst;

@@ -61,6 +61,8 @@ public:
     // not used).
     static void StopAll(float stopTime);
     static void PlayUniqueSE(SE key, bool isLoop);
+    // Whether PlayUniqueSE has started this key in this run.
+    static bool HasStartedUniqueSE(SE key);
     static void StopUniqueSE(SE key);
     static void SetVolumeUniqueSE(SE key, float volume);
     static void PauseAllUniqueSE();

@@ -16,6 +16,7 @@
 #include "game/stage/UIGaming.h"
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
+#include "game/ui/settings/SoundSetting.h"
 #include "game/ui/settings/UISettings.h"
 #include "game/ui/title/UIMain.h"
 #include "game/ui/title/UITitle.h"
@@ -74,7 +75,11 @@ void DependencyInjector::Awake() {
     if (gaming) gaming->Initialize();
     if (retry) retry->Initialize();
     if (welcomeBack) welcomeBack->Initialize();
-    if (settings) settings->Close();
+    if (settings) {
+        settings->Close();
+        // The sound switch reads and writes the player's record, loaded above.
+        UITemplate::Scripts::Setting::SoundSetting::Install(*settings);
+    }
     if (reward) reward->Initialize();
 
     TQUL::Util::Sessions::SessionCounter counted;

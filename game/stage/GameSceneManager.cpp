@@ -23,6 +23,7 @@
 #include "framework/shell/TimeManager.h"
 #include "framework/vibrate/VibratePlayer.h"
 #include "framework/vibrate/Vibrator.h"
+#include "game/audio/AudioManager.h"
 #include "game/data/User.h"
 #include "game/effects/EffectManager.h"
 #include "game/stage/CameraManager.h"
@@ -257,6 +258,7 @@ Routine GameSceneManager::Win(int coinAmount) {
         if (auto* effects = _effectManager.Get()) effects->SetEffect2D(effects->EffGoal, glm::vec3(0.0f), 2.0f);
     }
     if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
+    AudioManager::PlaySE(AudioManager::SE::ResultShamisen);
     co_await Wait::Milliseconds(1000);
 
     const int stageId = User::Data::StageID;
@@ -298,6 +300,7 @@ Routine GameSceneManager::Lose() {
     const auto& old = *GameParams::State::Inst;
     GameParams::State::Reset(old.RetryCount + 1, old.CorrectObject, old.CurrentQuestion, old.CurrentAnswer);
     if (Enemy* enemy = Enemy::Inst()) enemy->ChangeAnim(Enemy::AnimState::IDLE);
+    AudioManager::PlaySE(AudioManager::SE::RakeBold);
     co_await Wait::Milliseconds(1000);
     if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
     if (auto* loading = Loading()) {
@@ -330,6 +333,10 @@ Routine GameSceneManager::ShowINTAds() {
 void GameSceneManager::StartINTAds() { StartCoroutine(ShowINTAds()); }
 
 void GameSceneManager::Update() {
+    // The classroom's music starts once per run, as soon as it has loaded, and carries on across
+    // stage reloads.
+    if (!AudioManager::HasStartedUniqueSE(AudioManager::SE::BGM) && AudioManager::IsInitialized())
+        AudioManager::PlayUniqueSE(AudioManager::SE::BGM, true);
     // One interstitial routine at a time: the count restarts only when one ends, so without this
     // every frame of a slow advert load would start another.
     if (_intAdsRunning) return;

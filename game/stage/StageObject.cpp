@@ -11,6 +11,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "framework/analytics/EventLog/EventLogger.h"
 #include "framework/analytics/LogEvents/LogCorrect.h"
+#include "game/audio/AudioManager.h"
 #include "game/data/User.h"
 #include "game/effects/EffectManager.h"
 #include "game/stage/CameraManager.h"
@@ -145,6 +146,7 @@ Routine StageObject::SetLayout() {
 
 void StageObject::OnPress(int b) {
     const bool correct = b == _ans;
+    AudioManager::PlaySE(AudioManager::SE::BtnPush);
     if (auto* logger = GameSceneManager::Inst ? GameSceneManager::Inst->EventLogger() : nullptr)
         logger->SendLog(TQUL::Scripts::Log::EventLog::SendDay::Day0,
                         Assets::MainGame::LogEvents::LogCorrect(correct, User::Data::StageID));
@@ -169,11 +171,13 @@ Routine StageObject::Answer(int i, bool correct) {
     UIGaming* ui = UIGaming::Inst();
     std::string colour;
     if (correct) {
+        AudioManager::PlaySE(AudioManager::SE::Coin);
         GameSceneManager::Vibrate(10, 1519);
         if (ui) ui->AddGauge();
         if (enemy) enemy->ChangeAnim(Enemy::AnimState::CLAP);
         colour = GameParams::EffColor::Correct;
     } else {
+        AudioManager::PlaySE(AudioManager::SE::RakeStamp);
         GameSceneManager::Vibrate(20, 1519);
         if (ui) ui->ShakeQuestion();
         if (enemy) enemy->ChangeAnim(Enemy::AnimState::ANGER);

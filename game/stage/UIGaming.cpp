@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/stage/GameParams.h"
 #include "game/ui/general/LevelView.h"
@@ -55,6 +56,7 @@ void UIGaming::SetAnswerButton(int i, const std::string& ans, std::function<void
 void UIGaming::ActivateAnswerButton(bool active) {
     for (auto& b : _btnAnswer)
         if (auto* btn = b.Get()) btn->GetGameObject()->SetActive(active);
+    if (auto* hud = _hud.Get()) hud->SetActive(active);
 }
 
 void UIGaming::InitGauge(int part) {
@@ -63,8 +65,16 @@ void UIGaming::InitGauge(int part) {
     auto& state = *GameParams::State::Inst;
     state.Score = 0;
     state.QuestionNum = part;
-    for (size_t j = 0; j < _gaugePart.size(); ++j)
-        if (auto* seg = _gaugePart[j].Get()) seg->SetActive(static_cast<int>(j) < part);
+    for (size_t j = 0; j < _gaugePart.size(); ++j) {
+        engine::GameObject* seg = _gaugePart[j].Get();
+        if (!seg) continue;
+        seg->SetActive(static_cast<int>(j) < part);
+        // Spread the shown segments evenly along their row, one in the middle of each share.
+        auto* rt = dynamic_cast<engine::RectTransform*>(seg->GetTransform());
+        auto* row = rt ? dynamic_cast<engine::RectTransform*>(rt->Parent()) : nullptr;
+        if (row && part > 0)
+            rt->SetAnchoredPosition({row->Size().x * (static_cast<float>(j) + 0.5f) / static_cast<float>(part), 0.0f});
+    }
 }
 
 void UIGaming::AddGauge() {

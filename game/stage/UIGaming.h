@@ -33,6 +33,8 @@ public:
     engine::Ref<engine::Animator> _questionAnim;
     engine::Ref<engine::Image> _imgGauge;
     std::vector<engine::Ref<engine::GameObject>> _gaugePart;
+    // The stage number and gauge; shown and hidden with the answer buttons (may be absent).
+    engine::Ref<engine::GameObject> _hud;
 
     // Set by Initialize; null before.
     static UIGaming* Inst() { return _inst.Get(); }

@@ -25,6 +25,8 @@ bool HeadlessPlatform::Open(std::string& error) {
     engine::Input::SetTouchSupported(true);
     engine::Input::SetMousePresent(false);
     _start = std::chrono::steady_clock::now();
+    // Frames nobody sees are not drawn; the capture frame gets a backend and draws in full.
+    engine::RenderSystem::SetBuildWithoutBackend(drawEveryFrame);
     return !drawEveryFrame || EnsureBackend(error);
 }
 
@@ -74,6 +76,9 @@ engine::TexturePtr HeadlessPlatform::Capture() {
     return frame;
 }
 
-void HeadlessPlatform::Close() { DropBackend(); }
+void HeadlessPlatform::Close() {
+    DropBackend();
+    engine::RenderSystem::SetBuildWithoutBackend(true);
+}
 
 } // namespace platform

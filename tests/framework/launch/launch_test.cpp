@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include "content/Scenes.h"
 #include "engine/EngineSystems.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -74,6 +75,8 @@ protected:
         engine::Clock::SetFixed(kDeviceNow);
         engine::Clock::SetUtcOffset(9 * 3600);
         engine::InstallEngineSystems();
+        // Nothing looks at these frames; skip drawing them.
+        engine::RenderSystem::SetBuildWithoutBackend(false);
         engine::Audio::SetBackend(std::make_unique<platform::NullAudio>());
         content::RegisterAll();
         _loadedHook = engine::SceneManager::AddSceneLoaded(

@@ -1,0 +1,106 @@
+// The bot end to end: thirty stages headless through the real touch path, some won and some
+// caught, with the records and the analytics log agreeing with what it reports.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunCribsheet(const std::string& args, int& rc) {
+    std::string out;
+    FILE* p = popen((std::string(CS_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!p) {
+        rc = -1;
+        return out;
+    }
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    rc = pclose(p);
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) lines.push_back(l);
+    return lines;
+}
+
+TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
+    std::string tmpl = (fs::temp_directory_path() / "cs_autoplay_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    int rc = 0;
+    const auto out = Lines(RunCribsheet("--headless --autoplay --bot-risk 0.5 --stages 30 --seed 3 --time-url '' --data-dir " +
+                                   dir.string(), rc));
+    ASSERT_EQ(rc, 0);
+    ASSERT_FALSE(out.empty());
+
+    // One line per stage, then the summary.
+    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), [0-9.]+ s)");
+    int wins = 0, losses = 0;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
+        (m[2] == "won" ? wins : losses) += 1;
+        EXPECT_LE(std::stoi(m[3]), std::stoi(m[4]));
+    }
+    const auto summary = nlohmann::json::parse(out.back());
+    EXPECT_EQ(summary["stages"], 30);
+    EXPECT_EQ(summary["wins"], wins);
+    EXPECT_EQ(summary["losses"], losses);
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(losses, 0);
+    // Stage numbers only move on by winning.
+    EXPECT_EQ(summary["final_stage"], 1 + wins);
+
+    std::map<std::string, nlohmann::json> store;
+    for (const auto& l : Lines(RunCribsheet("--dump-store --data-dir " + dir.string(), rc))) {
+        auto j = nlohmann::json::parse(l);
+        store[j["key"]] = j["value"];
+    }
+    EXPECT_EQ(store["User+Data_StageID"], summary["final_stage"]);
+    EXPECT_EQ(store["User+Data_QuestionID"], summary["question_id"]);
+    EXPECT_EQ(store["User+Data_Coin"].get<double>(), summary["coins"].get<double>());
+    EXPECT_EQ(summary["coins"], 200 * wins);
+
+    // Stage events in catalogue order: each stage is shown before it is retried or cleared, and
+    // cleared before the next one is shown.
+    std::vector<std::string> names;
+    std::ifstream in(dir / "analytics.jsonl");
+    for (std::string l; std::getline(in, l);) names.push_back(nlohmann::json::parse(l)["name"]);
+    auto first = [&](const std::string& n) {
+        auto it = std::find(names.begin(), names.end(), n);
+        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+    };
+    const int finalStage = summary["final_stage"];
+    for (int n = 1; n < finalStage; ++n) {
+        const int shown = first("Day0_0320_StageDisplay_" + std::to_string(n));
+        const int cleared = first("Day0_0325_StageClear_" + std::to_string(n));
+        const int next = first("Day0_0320_StageDisplay_" + std::to_string(n + 1));
+        ASSERT_GE(shown, 0) << n;
+        EXPECT_LT(shown, cleared) << n;
+        EXPECT_LT(cleared, next) << n;
+        const int retried = first("Day0_0324_StageRetry_" + std::to_string(n));
+        if (retried >= 0) {
+            EXPECT_LT(shown, retried) << n;
+            EXPECT_LT(retried, cleared) << n;
+        }
+    }
+    EXPECT_LT(first("Day0_0020_GameLoading_0"), first("Day0_0020_GameLoading_100"));
+    EXPECT_LT(first("Day0_0020_GameLoading_100"), first("Day0_0320_StageDisplay_1"));
+    fs::remove_all(dir);
+}
+
+} // namespace

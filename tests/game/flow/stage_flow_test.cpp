@@ -1,0 +1,258 @@
+// A stage end to end in process: launch, title, the questions, and the two ends of a stage (the
+// reward screen and the next stage; a catch, the game-over scene and the retry), with the
+// advert schedule around them.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include "content/Scenes.h"
+#include "engine/EngineSystems.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/config/Settings.h"
+#include "framework/shell/LoadingManager.h"
+#include "framework/shell/TQCommon.h"
+#include "game/data/User.h"
+#include "game/stage/Enemy.h"
+#include "game/stage/GameParams.h"
+#include "game/stage/GameSceneManager.h"
+#include "game/stage/Player.h"
+#include "game/stage/StageObject.h"
+#include "game/stage/UIGaming.h"
+#include "game/ui/retry/UIRetry.h"
+#include "game/ui/reward/UIReward.h"
+#include "platform/headless/NullAudio.h"
+#include "support/EngineTest.h"
+
+using TQUL::Config::Settings;
+using TQUL::Manager::LoadingManager;
+using Phase = GameParams::Phase;
+
+namespace {
+
+class StageFlowTest : public cstest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char tmpl[] = "/tmp/cs_flow_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        engine::Application::SetPersistentDataPath(dir);
+        engine::Application::SetTemporaryCachePath(dir);
+        engine::Resources::SetRoot(CS_ASSETS_DIR);
+        ASSERT_TRUE(engine::Prefs::Open(dir + "/save.db").Ok());
+        Settings::Load(CS_ASSETS_DIR, dir);
+        Settings::Set("time_url", "");
+        Settings::Set("ads_interstitial_latency_ms", 0);
+        Settings::Set("ads_interstitial_seconds", 1);
+        Settings::Set("debug_log", true);
+        engine::InstallEngineSystems();
+        // Nothing looks at these frames; skip drawing them.
+        engine::RenderSystem::SetBuildWithoutBackend(false);
+        engine::Audio::SetBackend(std::make_unique<platform::NullAudio>());
+        content::RegisterAll();
+        GameSceneManager::StageEnded = [this](bool win, int stage, int, int) { ended.push_back({win, stage}); };
+    }
+    void TearDown() override {
+        GameSceneManager::StageEnded = {};
+        EngineTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    bool Idle(const char* scene) const {
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        auto* loading = LoadingManager::Inst;
+        return active && active->Name() == scene && loading && !loading->IsLoading();
+    }
+
+    void LaunchToTitle() {
+        engine::SceneManager::LoadScene("AppLaunch");
+        ASSERT_TRUE(StepUntil([this] { return Idle("MainGame"); }, 3000)) << "never reached the main scene";
+        ASSERT_EQ(GameParams::State::Inst->Phase, Phase::START);
+    }
+
+    void Tap(glm::vec2 p) {
+        TouchDown(0, p);
+        Step();
+        TouchUp(0, p);
+        Step();
+    }
+    void TapButton(engine::Button* b) {
+        ASSERT_NE(b, nullptr);
+        auto* rt = dynamic_cast<engine::RectTransform*>(b->GetTransform());
+        glm::vec3 c[4];
+        rt->GetWorldCorners(c);
+        Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+    }
+
+    void BeginPlay() {
+        Tap({540.0f, 760.0f});
+        ASSERT_EQ(GameParams::State::Inst->Phase, Phase::PLAY);
+    }
+
+    bool QuestionReady() const {
+        auto* gsm = GameSceneManager::Inst;
+        auto* stage = gsm ? gsm->CurrentStageObject() : nullptr;
+        auto* ui = UIGaming::Inst();
+        return stage && ui && !stage->IsSetting && ui->QuestionShowing();
+    }
+
+    // Presses the button showing the current answer (or the other one).
+    void Answer(bool right) {
+        ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+        const int inner = GameParams::State::Inst->InnnerStageID;
+        UIGaming* ui = UIGaming::Inst();
+        const std::string answer = GameParams::State::Inst->CurrentAnswer;
+        int b = ui->AnswerText(0) == answer ? 0 : 1;
+        if (!right) b = 1 - b;
+        TapButton(ui->_btnAnswer[static_cast<size_t>(b)].Get());
+        ASSERT_TRUE(StepUntil([inner] { return GameParams::State::Inst->InnnerStageID != inner; }, 200));
+    }
+
+    int Questions() const { return GameParams::State::Inst->QuestionNum; }
+
+    void CollectReward() {
+        ASSERT_TRUE(StepUntil([] {
+            auto* gsm = GameSceneManager::Inst;
+            auto* reward = gsm ? gsm->UIReward() : nullptr;
+            auto* b = reward ? reward->GetCoinButton() : nullptr;
+            return b && b->GetGameObject()->ActiveInHierarchy() && b->IsInteractable();
+        }, 1200)) << "the get-coin button never came";
+        TapButton(GameSceneManager::Inst->UIReward()->GetCoinButton());
+    }
+
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> out;
+        std::ifstream in(std::filesystem::path(dir) / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line)["name"]);
+        return out;
+    }
+    int Count(const std::string& name) const {
+        auto names = EventNames();
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+
+    // Holds an object out while the watcher faces the class: he sees it.
+    void GetCaught() {
+        ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+        Enemy* enemy = Enemy::Inst();
+        ASSERT_NE(enemy, nullptr);
+        // Wait for him to face the class, then hold the first object out.
+        ASSERT_TRUE(StepUntil([enemy] { return enemy->_turnCount % 2 == 0 && enemy->_time >= 0.0f; }, 6000));
+        auto& objects = GameSceneManager::Inst->CurrentStageObject()->CheatObjects();
+        ASSERT_FALSE(objects.empty());
+        Player* player = Player::Inst();
+        const glm::vec3 s = player->_cheatObjCamera->WorldToScreenPoint(objects[0]->GetTransform()->Position());
+        TouchDown(0, {s.x, s.y});
+        ASSERT_TRUE(StepUntil([] { return GameParams::State::Inst->Phase != Phase::PLAY; }, 600)) << "never caught";
+        TouchUp(0, {s.x, s.y});
+        Step();
+    }
+
+    struct End {
+        bool win;
+        int stage;
+    };
+    std::vector<End> ended;
+    std::string dir;
+};
+
+TEST_F(StageFlowTest, AllRightAnswersWinTheStageAndTheNextStageLoads) {
+    LaunchToTitle();
+    const int questions = Questions();
+    ASSERT_GE(questions, 3);
+    BeginPlay();
+    for (int q = 0; q < questions; ++q) Answer(true);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].win);
+    EXPECT_EQ(ended[0].stage, 1);
+    CollectReward();
+    ASSERT_TRUE(StepUntil([this] { return Idle("MainGame") && User::Data::StageID == 2; }, 3000));
+    EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
+    EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(GameParams::COIN_GET_DEFAULT));
+    EXPECT_EQ(GameParams::State::Inst->RetryCount, 0);
+    EXPECT_EQ(Count("Day0_0325_StageClear_1"), 1);
+}
+
+TEST_F(StageFlowTest, AWrongAnswerStillFinishesThePaper) {
+    LaunchToTitle();
+    const int questions = Questions();
+    BeginPlay();
+    Answer(false);
+    for (int q = 1; q < questions; ++q) Answer(true);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].win);
+}
+
+TEST_F(StageFlowTest, ACatchGoesThroughGameOverAndRetriesTheSameStage) {
+    User::Data::StageID = 3;
+    User::Data::StaticSave("");
+    LaunchToTitle();
+    BeginPlay();
+    GetCaught();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(ended[0].win);
+    EXPECT_EQ(GameParams::State::Inst->RetryCount, 1);
+    ASSERT_TRUE(StepUntil([this] { return Idle("Gameover"); }, 3000));
+    ASSERT_TRUE(StepUntil([] {
+        auto* retry = engine::World::FindObjectOfType<UITemplate::UIRetry>();
+        auto* b = retry ? retry->RetryButton() : nullptr;
+        return b && b->GetGameObject()->ActiveInHierarchy();
+    }, 600));
+    TapButton(engine::World::FindObjectOfType<UITemplate::UIRetry>()->RetryButton());
+    ASSERT_TRUE(StepUntil([this] { return Idle("MainGame"); }, 3000));
+    EXPECT_EQ(User::Data::StageID, 3);
+    EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 3);
+    EXPECT_EQ(GameParams::State::Inst->RetryCount, 1);
+    EXPECT_EQ(Count("Day0_0324_StageRetry_3"), 1);
+}
+
+TEST_F(StageFlowTest, AStageEndsOnceEvenWhenAskedAgain) {
+    LaunchToTitle();
+    BeginPlay();
+    auto* gsm = GameSceneManager::Inst;
+    gsm->StartGameFinish(true);
+    gsm->StartGameFinish(false);
+    Step(3);
+    gsm->StartGameFinish(true);
+    Step(120);
+    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(gsm->Finished());
+}
+
+TEST_F(StageFlowTest, TwoMinutesWithoutAnAdvertStartOneInterstitialAtATime) {
+    LaunchToTitle();
+    // Coarse frames: two minutes of play need no finer steps here.
+    dt = 0.1f;
+    // The count started when the scene was set up, a little before the fade-out ended.
+    StepSeconds(116.0);
+    EXPECT_EQ(Count("ALL_0300_INTStart"), 0);
+    ASSERT_TRUE(StepUntil([] { return GameSceneManager::Inst->INTAdsRunning(); }, 60));
+    StepSeconds(0.5);
+    // Still the one routine, however many frames its advert takes.
+    EXPECT_EQ(Count("ALL_0300_INTStart"), 1);
+}
+
+} // namespace
