@@ -40,6 +40,8 @@ constexpr float START_MARGIN = 0.6f;
 constexpr float HOLD_MARGIN = 0.3f;
 // A question that takes longer than this is answered at random (nothing carries its answer).
 constexpr double QUESTION_PATIENCE = 90.0;
+// Seconds an object needs to slide back onto the desk after it is let go.
+constexpr double RESETTLE_SECONDS = 0.35;
 
 struct Bot {
     AutoPlayer::Options opt;
@@ -61,6 +63,7 @@ struct Bot {
     bool careless = false;
     double dawdleUntil = -1.0; // a careless pull keeps the object out a little after reading it
     double pullSince = 0.0;
+    double nextPullAt = 0.0; // an object put back slides home first; touching it then would pull it again
     int plan = -1; // the object the next pull is for, and how it will be made
     bool planCareless = false;
     double planAt = 0.0;
@@ -220,6 +223,7 @@ void Play() {
             // He is about to turn: put it back and try again on his next board turn.
             Up();
             b.pulling = -1;
+            b.nextPullAt = engine::Time::TimeSinceStart() + RESETTLE_SECONDS;
             return;
         }
         if (!b.down) {
@@ -251,6 +255,7 @@ void Play() {
         b.tried.insert(b.pulling);
         b.pulling = -1;
         b.dawdleUntil = -1.0;
+        b.nextPullAt = now + RESETTLE_SECONDS;
         Up();
         return;
     }
@@ -267,6 +272,7 @@ void Play() {
     // before pulling, then ignores the warning and the time left.
     if (boardLeft <= 0.0f) return;
     const double now = engine::Time::TimeSinceStart();
+    if (now < b.nextPullAt) return;
     if (b.plan != next) {
         std::uniform_real_distribution<float> coin(0.0f, 1.0f);
         std::uniform_real_distribution<double> hesitate(0.0, 5.0);

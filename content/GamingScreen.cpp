@@ -55,7 +55,7 @@ UIGaming* BuildGamingScreen(GameObject& canvas) {
     GameObject* gauge = Node(h, "Gauge", {0.5f, 1.0f}, {170.0f, -95.0f}, {620.0f, 56.0f});
     RoundPanel(gauge, kGaugeBack, 28)->SetRaycastTarget(false);
     GameObject* fillGo = Node(gauge->GetTransform(), "Fill", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 40.0f});
-    Image* fill = ui::AddImage(Rect(fillGo), kGaugeFill, ui::RoundedRect(64, 32, 16));
+    Image* fill = ui::AddImage(Rect(fillGo), kGaugeFill);
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetFillOrigin(Image::kOriginLeft);
@@ -92,7 +92,8 @@ UIGaming* BuildGamingScreen(GameObject& canvas) {
         Button* b = LabelButton(r, i == 0 ? "AnswerA" : "AnswerB", "", colors::White, {0.5f, 0.0f}, {x, 218.0f},
                                 {500.0f, 112.0f}, 52.0f);
         buttons[static_cast<size_t>(i)] = Ref<Button>(b);
-        images[static_cast<size_t>(i)] = Ref<Image>(b->GetGameObject()->GetComponent<Image>());
+        // The colour of the button's face tells right from wrong after a press.
+        images[static_cast<size_t>(i)] = Ref<Image>(dynamic_cast<Image*>(b->TargetGraphic()));
         Text* t = b->GetGameObject()->GetComponentInChildren<Text>(true);
         if (t) t->SetColor(colors::Ink);
         texts[static_cast<size_t>(i)] = Ref<Text>(t);
