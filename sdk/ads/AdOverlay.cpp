@@ -7,47 +7,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/ui/OverlayKit.h"
 
 namespace sdk::ads {
 namespace {
 
 using engine::RectTransform;
-
-RectTransform* Box(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->GetTransform());
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-RectTransform* Fill(const std::string& name, engine::Transform* parent) {
-    auto* go = engine::GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->GetTransform());
-    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rt->SetAnchoredPosition({0.0f, 0.0f});
-    rt->SetSizeDelta({0.0f, 0.0f});
-    return rt;
-}
-
-engine::Image* Paint(RectTransform* rt, glm::vec4 color) {
-    auto* img = rt->GetGameObject()->AddComponent<engine::Image>();
-    img->SetColor(color);
-    return img;
-}
-
-engine::Text* Label(RectTransform* rt, const std::string& text, float size, glm::vec4 color, bool bold = false) {
-    auto* t = rt->GetGameObject()->AddComponent<engine::Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetBold(bold);
-    t->SetColor(color);
-    t->SetAlignment(engine::TextAnchor::MiddleCenter);
-    // Labels never catch touches: the button or backdrop under them does.
-    t->SetRaycastTarget(false);
-    return t;
-}
+using sdk::ui::Box;
+using sdk::ui::Fill;
+using sdk::ui::Label;
+using sdk::ui::Paint;
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kInk{0.08f, 0.08f, 0.1f, 1.0f};

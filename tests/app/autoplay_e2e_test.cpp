@@ -2,6 +2,7 @@
 // caught, with the records and the analytics log agreeing with what it reports.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "support/Binary.h"
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -16,18 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunCribsheet(const std::string& args, int& rc) {
-    std::string out;
-    FILE* p = popen((std::string(CS_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return out;
-    }
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    rc = pclose(p);
-    return out;
-}
+using cstest::RunCribsheet;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -38,9 +28,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
-    std::string tmpl = (fs::temp_directory_path() / "cs_autoplay_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const fs::path dir = cstest::TempDir("autoplay");
+    ASSERT_FALSE(dir.empty());
     int rc = 0;
     const auto out = Lines(RunCribsheet("--headless --autoplay --bot-risk 0.5 --stages 30 --seed 3 --time-url '' --data-dir " +
                                    dir.string(), rc));

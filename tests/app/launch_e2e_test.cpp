@@ -2,6 +2,7 @@
 // data folder keeps what the first one stored.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "support/Binary.h"
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -16,30 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const char* tag) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string("cs_") + tag + "_XXXXXX")).string();
-    char* made = mkdtemp(tmpl.data());
-    return made ? fs::path(made) : fs::path();
-}
-
-// Runs the binary and returns its standard output (exit status in rc).
-std::string RunBinary(const std::string& args, int& rc) {
-    std::string cmd = std::string(CS_BINARY) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) {
-        rc = -1;
-        return out;
-    }
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    rc = pclose(p);
-    return out;
-}
+using cstest::RunCribsheet;
+using cstest::TempDir;
 
 std::map<std::string, nlohmann::json> DumpStore(const fs::path& data) {
     int rc = 0;
-    std::string out = RunBinary("--dump-store --data-dir " + data.string(), rc);
+    std::string out = RunCribsheet("--dump-store --data-dir " + data.string(), rc);
     EXPECT_EQ(rc, 0);
     std::map<std::string, nlohmann::json> store;
     size_t start = 0;
@@ -75,7 +58,7 @@ TEST(LaunchEndToEnd, HeadlessRunReachesMainGameAndLogsTheLaunch) {
     ASSERT_FALSE(dir.empty());
     // No time endpoint: the device clock stands in and start-up must still complete.
     int rc = 0;
-    RunBinary("--headless --frames 400 --time-url '' --data-dir " + dir.string(), rc);
+    RunCribsheet("--headless --frames 400 --time-url '' --data-dir " + dir.string(), rc);
     ASSERT_EQ(rc, 0);
     std::vector<std::string> names = EventNames(dir);
     auto pos = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
@@ -92,7 +75,7 @@ TEST(LaunchEndToEnd, ASecondRunKeepsTheIdentitySentLogsAndSessionCounts) {
     fs::path dir = TempDir("relaunch");
     ASSERT_FALSE(dir.empty());
     int rc = 0;
-    RunBinary("--headless --frames 300 --time-url '' --data-dir " + dir.string(), rc);
+    RunCribsheet("--headless --frames 300 --time-url '' --data-dir " + dir.string(), rc);
     ASSERT_EQ(rc, 0);
     auto first = DumpStore(dir);
     ASSERT_TRUE(first.count("app_data_dev"));
@@ -100,7 +83,7 @@ TEST(LaunchEndToEnd, ASecondRunKeepsTheIdentitySentLogsAndSessionCounts) {
     EXPECT_EQ(uuid.size(), 36u);
     EXPECT_EQ(first["SC_Session"], 1);
 
-    RunBinary("--headless --frames 300 --time-url '' --data-dir " + dir.string(), rc);
+    RunCribsheet("--headless --frames 300 --time-url '' --data-dir " + dir.string(), rc);
     ASSERT_EQ(rc, 0);
     auto second = DumpStore(dir);
     EXPECT_EQ(Between(second["app_data_dev"].get<std::string>(), "<UUID>", "</UUID>"), uuid);

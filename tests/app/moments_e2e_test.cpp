@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include "support/Binary.h"
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,9 +35,8 @@ class MomentTest : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(MomentTest, TheScreenshotShowsIt) {
     const Moment& m = GetParam();
-    std::string tmpl = (fs::temp_directory_path() / "cs_moment_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const fs::path dir = cstest::TempDir("moment");
+    ASSERT_FALSE(dir.empty());
     const fs::path png = dir / "shot.png";
     const std::string cmd = std::string(CS_BINARY) + " --headless " + m.args + " --frames " + std::to_string(m.frame) +
                             " --at-frame " + std::to_string(m.frame) + " --screenshot " + png.string() +

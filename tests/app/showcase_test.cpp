@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include "support/Binary.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,11 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const char* tag) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string("cs_") + tag + "_XXXXXX")).string();
-    char* made = mkdtemp(tmpl.data());
-    return made ? fs::path(made) : fs::path();
-}
+using cstest::TempDir;
 
 int RunBinary(const std::string& args) {
     std::string cmd = std::string(CS_BINARY) + " " + args + " >/dev/null 2>&1";
