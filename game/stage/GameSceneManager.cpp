@@ -15,6 +15,7 @@
 #include "framework/analytics/LogEvents/Log0010FirstTapLv.h"
 #include "framework/analytics/LogEvents/Log010Splash.h"
 #include "framework/analytics/LogEvents/LogDisplayStage.h"
+#include "framework/analytics/LogEvents/LogHoldObject.h"
 #include "framework/analytics/LogEvents/LogINTEnd.h"
 #include "framework/analytics/LogEvents/LogINTStart.h"
 #include "framework/analytics/LogEvents/LogStageClear.h"
@@ -174,6 +175,10 @@ void GameSceneManager::Initialize(UITemplate::UITitle* title, UITemplate::UIMain
     };
     hooks.closeQuestion = [] {
         if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
+    };
+    hooks.logHoldObject = [self] {
+        auto* g = self.Get();
+        if (g && g->_eventLogger) g->_eventLogger->SendLog(SendDay::Day0, Ev::LogHoldObject(User::Data::StageID));
     };
 }
 

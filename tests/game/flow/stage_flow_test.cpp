@@ -215,6 +215,8 @@ TEST_F(StageFlowTest, ACatchGoesThroughGameOverAndRetriesTheSameStage) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_FALSE(ended[0].win);
     EXPECT_EQ(GameParams::State::Inst->RetryCount, 1);
+    // Holding the object out was reported, once per stage.
+    EXPECT_EQ(Count("Day0_0321_1stObjectHold_3"), 1);
     ASSERT_TRUE(StepUntil([this] { return Idle("Gameover"); }, 3000));
     ASSERT_TRUE(StepUntil([] {
         auto* retry = engine::World::FindObjectOfType<UITemplate::UIRetry>();
