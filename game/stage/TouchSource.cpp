@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "utils/MultiTouchController.h"
 #include "utils/SingletonStatics.h"
 
 namespace {
@@ -24,6 +25,14 @@ Tracking& State() {
 void ResetStatic() { State() = Tracking{}; }
 
 std::optional<TrackedTouch> Read() {
+    // The scene's touch controller tracks finger 0 when there is one: it leaves touches that
+    // began on the UI untracked, as this reader does below for scenes without it.
+    if (auto* controller = Vantor::VTUL::Utils::MultiTouchController::Inst) {
+        State().down = false;
+        auto info = controller->GetTouchInfo(0);
+        if (!info || !info->Touch) return std::nullopt;
+        return TrackedTouch{info->StartPos, info->LastPos};
+    }
     Tracking& t = State();
     const engine::Touch* finger = nullptr;
     for (const auto& touch : engine::Input::Touches())
