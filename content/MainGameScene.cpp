@@ -30,6 +30,7 @@ namespace content {
 namespace {
 
 constexpr int kStageCount = 10;
+int g_lastLook = 0;
 
 std::string StagePrefabName(int n) {
     std::string digits = std::to_string(n);
@@ -40,7 +41,8 @@ std::string StagePrefabName(int n) {
 // stage object.
 GameObject* BuildStage(int n, Transform* parent) {
     const auto& looks = ClassroomLooks();
-    const ClassroomLook& look = looks[static_cast<size_t>((n - 1) % static_cast<int>(looks.size()))];
+    g_lastLook = (n - 1) % static_cast<int>(looks.size());
+    const ClassroomLook& look = looks[static_cast<size_t>(g_lastLook)];
     Scene* scene = SceneManager::GetActiveScene();
     GameObject* root = GameObject::Create(StagePrefabName(n), parent);
     ClassroomRefs refs = BuildClassroom(*scene, look);
@@ -57,6 +59,8 @@ GameObject* BuildStage(int n, Transform* parent) {
 }
 
 } // namespace
+
+int LastStageLook() { return g_lastLook; }
 
 void RegisterMainGamePrefabs() {
     RegisterCheatObjectPrefabs();

@@ -8,4 +8,6 @@ namespace content {
 void BuildMainGameScene(engine::Scene& scene);
 // The stage templates ("Stage01" ...), the cheat objects and the stage's effects.
 void RegisterMainGamePrefabs();
+// Index into ClassroomLooks() of the room the last stage was built in (0 before any).
+int LastStageLook();
 } // namespace content

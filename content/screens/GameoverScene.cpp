@@ -1,4 +1,8 @@
 #include "content/ScreenBuilders.h"
+
+#include "content/MainGameScene.h"
+#include "content/classroom/Classroom.h"
+#include "content/classroom/ClassroomLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -9,12 +13,9 @@ using namespace engine;
 
 namespace content {
 
-void BuildGameoverScene(Scene&) {
-    auto* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = {0.22f, 0.24f, 0.30f, 1.0f};
+void BuildGameoverScene(Scene& scene) {
+    // The room the player was caught in stays behind the card, dimmed by it.
+    BuildClassroom(scene, ClassroomLooks()[static_cast<size_t>(LastStageLook())]);
 
     auto* canvas = Canvas::Create("GameoverCanvas", 0);
     // Here a video would only retry as well, and skipping would lead back to the same stage:
