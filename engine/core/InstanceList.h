@@ -14,25 +14,29 @@ public:
     // Instances not destroyed whose objects are active in the hierarchy, in creation order.
     static std::vector<T*> Active() {
         std::vector<T*> out;
-        for (T* t : All())
+        for (InstanceList* entry : All()) {
+            // Only fully built instances are read: the list holds them from their base's
+            // constructor on, when they are not yet a T.
+            T* t = static_cast<T*>(entry);
             if (!t->IsDestroyed() && t->GetGameObject() && !t->GetGameObject()->IsDestroyed() &&
                 t->GetGameObject()->ActiveInHierarchy())
                 out.push_back(t);
+        }
         return out;
     }
 
 protected:
-    InstanceList() { All().push_back(static_cast<T*>(this)); }
+    InstanceList() { All().push_back(this); }
     ~InstanceList() {
         auto& all = All();
-        all.erase(std::remove(all.begin(), all.end(), static_cast<T*>(this)), all.end());
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
     }
     InstanceList(const InstanceList&) : InstanceList() {}
     InstanceList& operator=(const InstanceList&) { return *this; }
 
 private:
-    static std::vector<T*>& All() {
-        static std::vector<T*> all;
+    static std::vector<InstanceList*>& All() {
+        static std::vector<InstanceList*> all;
         return all;
     }
 };
