@@ -24,7 +24,7 @@ enum class WaitKind {
     Immediate,  // an awaited routine or task finished: resume in the same pass
 };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     int64_t setFrame = 0;      // frame in which the wait began
     int64_t setFixedStep = 0;  // fixed-step count when it began
@@ -39,7 +39,7 @@ struct WaitSpec {
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::coroutine_handle<> root;              // owned: destroying it unwinds the whole stack
     std::vector<std::coroutine_handle<>> stack; // non-owning; back() is resumed next
-    WaitSpec wait;
+    WaitRequest wait;
     Ref<Behaviour> host;
     bool hosted = false;
     bool isTask = false;

@@ -41,7 +41,7 @@ bool HostGone(RoutineState* st) {
 constexpr double kTimeEps = 1e-6;
 
 bool Ready(RoutineState* st, int64_t frame) {
-    const WaitSpec& w = st->wait;
+    const WaitRequest& w = st->wait;
     switch (w.kind) {
         case WaitKind::NextFrame: return frame > w.setFrame;
         case WaitKind::Frames: return frame >= w.untilFrame;
@@ -115,7 +115,7 @@ std::shared_ptr<RoutineState> Scheduler::Add(std::coroutine_handle<> root, Behav
 void Scheduler::Run(RoutineState* st) {
     if (st->done || st->stopped || st->running || st->stack.empty()) return;
     auto keep = st->shared_from_this();
-    st->wait = WaitSpec{};
+    st->wait = WaitRequest{};
     st->running = true;
     st->stack.back().resume();
     st->running = false;
@@ -158,17 +158,17 @@ void Scheduler::StopHostedBy(const Behaviour* host) {
         }
 }
 
-void Scheduler::BeginWait(RoutineState* st, WaitSpec spec) {
-    spec.setFrame = Time::FrameCount();
-    spec.setFixedStep = S().fixedSteps;
-    spec.setEndOfFrame = S().endOfFramePasses;
-    switch (spec.kind) {
-        case WaitKind::Frames: spec.untilFrame = spec.setFrame + spec.untilFrame; break;
-        case WaitKind::Seconds: spec.untilTime = Time::TimeSinceStart() + spec.untilTime; break;
-        case WaitKind::Realtime: spec.untilTime = Time::UnscaledTime() + spec.untilTime; break;
+void Scheduler::BeginWait(RoutineState* st, WaitRequest request) {
+    request.setFrame = Time::FrameCount();
+    request.setFixedStep = S().fixedSteps;
+    request.setEndOfFrame = S().endOfFramePasses;
+    switch (request.kind) {
+        case WaitKind::Frames: request.untilFrame = request.setFrame + request.untilFrame; break;
+        case WaitKind::Seconds: request.untilTime = Time::TimeSinceStart() + request.untilTime; break;
+        case WaitKind::Realtime: request.untilTime = Time::UnscaledTime() + request.untilTime; break;
         default: break;
     }
-    st->wait = std::move(spec);
+    st->wait = std::move(request);
 }
 
 void Scheduler::ResumeFixed() {

@@ -32,7 +32,7 @@ public:
     static void ReportUnobserved(std::exception_ptr e);
 
     // Called by awaiters: begin waiting.
-    static void BeginWait(RoutineState* s, WaitSpec spec);
+    static void BeginWait(RoutineState* s, WaitRequest request);
 };
 
 } // namespace engine

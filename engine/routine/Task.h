@@ -83,7 +83,7 @@ public:
         void await_suspend(std::coroutine_handle<P> awaiting) {
             RoutineState* me = awaiting.promise().state;
             task._state->waiters.push_back(me->weak_from_this());
-            WaitSpec w;
+            WaitRequest w;
             w.kind = WaitKind::Until;
             auto target = task._state;
             w.predicate = [target] { return target->done || target->stopped; };

@@ -5,7 +5,7 @@ namespace engine::Wait {
 namespace {
 Awaiter Make(WaitKind k) {
     Awaiter a;
-    a.spec.kind = k;
+    a.request.kind = k;
     return a;
 }
 } // namespace
@@ -16,20 +16,20 @@ Awaiter FixedStep() { return Make(WaitKind::FixedStep); }
 
 Awaiter Frames(int n) {
     Awaiter a = Make(WaitKind::Frames);
-    a.spec.untilFrame = n;
+    a.request.untilFrame = n;
     a.ready = n <= 0;
     return a;
 }
 
 Awaiter Seconds(float seconds) {
     Awaiter a = Make(WaitKind::Seconds);
-    a.spec.untilTime = seconds;
+    a.request.untilTime = seconds;
     return a;
 }
 
 Awaiter SecondsRealtime(float seconds) {
     Awaiter a = Make(WaitKind::Realtime);
-    a.spec.untilTime = seconds;
+    a.request.untilTime = seconds;
     return a;
 }
 
@@ -38,7 +38,7 @@ Awaiter Milliseconds(int ms) { return Seconds(static_cast<float>(ms) / 1000.0f);
 Awaiter Until(std::function<bool()> pred) {
     Awaiter a = Make(WaitKind::Until);
     a.ready = pred && pred();
-    a.spec.predicate = std::move(pred);
+    a.request.predicate = std::move(pred);
     return a;
 }
 

@@ -13,11 +13,11 @@ namespace engine {
 namespace Wait {
 
 struct Awaiter {
-    WaitSpec spec;
+    WaitRequest request;
     bool ready = false;
     bool await_ready() const noexcept { return ready; }
     template <class P> void await_suspend(std::coroutine_handle<P> h) {
-        Scheduler::BeginWait(h.promise().state, std::move(spec));
+        Scheduler::BeginWait(h.promise().state, std::move(request));
     }
     void await_resume() const noexcept {}
 };
