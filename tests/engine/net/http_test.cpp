@@ -2,6 +2,7 @@
 #include "engine/net/Http.h"
 
 #include <gtest/gtest.h>
+#include "support/LocalHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,109 +24,35 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Bare HTTP/1.1 server on 127.0.0.1 with one thread per connection, so a hanging reply does not
-// hold up the others.
-class TestServer {
-public:
-    TestServer() {
-        _listenFd = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        _port = BindLoopback(_listenFd);
-        listen(_listenFd, 16);
-
+// Random bytes with an embedded NUL, the body of "/garbage" and "/stream".
+const std::string& Garbage() {
+    static const std::string garbage = [] {
+        std::string g;
         std::mt19937 rng(1234);
-        for (int i = 0; i < 4096; ++i) _garbage.push_back(static_cast<char>(rng() & 0xFF));
-        _garbage[0] = '\0'; // make sure an embedded NUL is part of the check
+        for (int i = 0; i < 4096; ++i) g.push_back(static_cast<char>(rng() & 0xFF));
+        g[0] = '\0'; // make sure an embedded NUL is part of the check
+        return g;
+    }();
+    return garbage;
+}
 
-        _thread = std::thread([this] { AcceptLoop(); });
-    }
-
-    ~TestServer() {
-        _stop = true;
-        _thread.join();
-        close(_listenFd);
-    }
-
-    // Binds to an ephemeral loopback port and returns it.
-    static int BindLoopback(int fd) {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
-        socklen_t len = sizeof addr;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        return ntohs(addr.sin_port);
-    }
-
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-    const std::string& Garbage() const { return _garbage; }
-    int HangsAccepted() const { return _hangsAccepted; }
-    int HangsClosedByClient() const { return _hangsClosed; }
+// The HTTP client's server: plain answers, redirects, hangs and replies that are not HTTP.
+class TestServer : public cstest::LocalHttpServer {
+public:
+    TestServer() : LocalHttpServer(&Route) {}
+    const std::string& Garbage() const { return ::Garbage(); }
 
 private:
-    void AcceptLoop() {
-        std::vector<std::thread> handlers;
-        while (!_stop) {
-            pollfd p{_listenFd, POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0) continue;
-            int fd = accept(_listenFd, nullptr, nullptr);
-            if (fd >= 0) handlers.emplace_back([this, fd] { Handle(fd); });
-        }
-        for (auto& t : handlers) t.join();
-    }
-
-    // Waits for readable data or the end of the test; false when the test is over.
-    bool WaitReadable(int fd) {
-        while (!_stop) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 10) > 0) return true;
-        }
-        return false;
-    }
-
-    static void Send(int fd, const std::string& data) {
-        size_t sent = 0;
-        while (sent < data.size()) {
-            ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
-    }
-
-    static std::string Reply(const std::string& status, const std::string& body, const std::string& extra = "") {
-        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-    }
-
-    void Handle(int fd) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(fd)) {
-            ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            request.append(buf, static_cast<size_t>(n));
-        }
-        std::string path;
-        if (request.rfind("GET ", 0) == 0) path = request.substr(4, request.find(' ', 4) - 4);
-
+    static void Route(LocalHttpServer& server, int fd, const std::string& path) {
         if (path == "/ok") {
             Send(fd, Reply("200 OK", "1700000000"));
         } else if (path == "/hang") {
-            ++_hangsAccepted;
-            // Never answer; only note whether the client hangs up before the test ends.
-            while (WaitReadable(fd)) {
-                if (recv(fd, buf, sizeof buf, 0) <= 0) {
-                    ++_hangsClosed;
-                    break;
-                }
-            }
+            server.Hang(fd);
         } else if (path == "/garbage") {
-            Send(fd, Reply("200 OK", _garbage, "Content-Type: application/octet-stream\r\n"));
+            Send(fd, Reply("200 OK", ::Garbage(), "Content-Type: application/octet-stream\r\n"));
         } else if (path == "/stream") {
             // No Content-Length: the size is only known as bytes arrive.
-            Send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + _garbage);
+            Send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + ::Garbage());
         } else if (path == "/notHttp") {
             static const char reply[] = "\x16\x03\x01 this is not an HTTP reply\r\n\r\n\x01\x02";
             Send(fd, std::string(reply, sizeof reply - 1));
@@ -141,17 +68,7 @@ private:
         } else {
             Send(fd, Reply("404 Not Found", "not here"));
         }
-        shutdown(fd, SHUT_WR);
-        close(fd);
     }
-
-    int _listenFd = -1;
-    int _port = 0;
-    std::string _garbage;
-    std::atomic<bool> _stop{false};
-    std::atomic<int> _hangsAccepted{0};
-    std::atomic<int> _hangsClosed{0};
-    std::thread _thread;
 };
 
 // Runs frames until pred holds; a bounded wait, not a timing check.
