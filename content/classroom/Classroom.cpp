@@ -1,3 +1,4 @@
+#include "game/effects/PostEffectOutline.h"
 #include "content/classroom/Classroom.h"
 
 #include <cmath>
@@ -281,6 +282,12 @@ ClassroomRefs BuildClassroom(Scene&, const ClassroomLook& look, const ClassroomT
     cam->farClipPlane = 40.0f;
     cam->clearFlags = CameraClearFlags::Skybox;
     camGo->AddComponent<CameraBrain>()->blendTime = 0.6f;
+    // Ink lines round the low-poly shapes: a drawn, cartoon look.
+    auto* outline = camGo->AddComponent<PostEffectOutline>();
+    outline->_shader = OutlineShader::Create();
+    outline->_outlineColor = {0.10f, 0.08f, 0.14f, 0.6f};
+    outline->_outlineThreshold = 0.02f;
+    cam->depthTextureDivisor = 2; // half-size depth keeps the frame cheap; lines stay crisp in a phone window
     refs.mainCamera = cam;
 
     auto* managerGo = GameObject::Create("CameraManager", root);

@@ -154,4 +154,23 @@ void Camera::RunPreRender() {
     }
 }
 
+void Camera::AddCommandBuffer(CameraEvent event, CommandBufferPtr buffer) {
+    if (buffer) _commandBuffers.emplace_back(event, std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, const CommandBufferPtr& buffer) {
+    std::erase_if(_commandBuffers, [&](const auto& e) { return e.first == event && e.second == buffer; });
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent event) {
+    std::erase_if(_commandBuffers, [event](const auto& e) { return e.first == event; });
+}
+
+std::vector<CommandBufferPtr> Camera::GetCommandBuffers(CameraEvent event) const {
+    std::vector<CommandBufferPtr> out;
+    for (const auto& [e, b] : _commandBuffers)
+        if (e == event) out.push_back(b);
+    return out;
+}
+
 } // namespace engine

@@ -6,8 +6,23 @@
 #include <glm/glm.hpp>
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Ray.h"
+#include "engine/render/CommandBuffer.h"
 
 namespace engine {
+
+// Extra images a camera produces for its command lists (flags).
+enum class DepthTextureMode : int { None = 0, Depth = 1 };
+inline DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+    return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+inline bool HasFlag(DepthTextureMode set, DepthTextureMode flag) {
+    return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
+}
+
+// Where in a camera's render a command list runs.
+enum class CameraEvent {
+    AfterEverything, // after all of the camera's own drawing, before the overlays
+};
 
 enum class CameraClearFlags {
     Skybox,     // the sky gradient of RenderSettings
@@ -35,6 +50,13 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     int cullingMask = ~0; // bit n set: objects on layer n are drawn
+    // The backends have neither high-range colour nor multisampling; image effects read these
+    // to decide whether they can work on the camera's output as it is.
+    bool allowHDR = false;
+    bool allowMSAA = false;
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
+    // The depth image is the viewport divided by this (at least 1): cheaper to build, coarser.
+    int depthTextureDivisor = 1;
 
     // ---- derived values (follow the screen size and the transform at the time of the call)
     // The viewport in screen pixels, origin bottom-left: x, y, width, height.
@@ -73,7 +95,20 @@ public:
     void RemovePreRender(int id);
     void RunPreRender();
 
+    // ---- command lists run over what the camera drew (see CommandBuffer)
+    void AddCommandBuffer(CameraEvent event, CommandBufferPtr buffer);
+    void RemoveCommandBuffer(CameraEvent event, const CommandBufferPtr& buffer);
+    void RemoveCommandBuffers(CameraEvent event);
+    std::vector<CommandBufferPtr> GetCommandBuffers(CameraEvent event) const;
+
+    // The depth built for the command lists at the last render; null before, or when the
+    // camera asks for none.
+    std::shared_ptr<const DepthImage> LastDepth() const { return _depth; }
+
 private:
+    friend class RenderSystem;
+    std::vector<std::pair<CameraEvent, CommandBufferPtr>> _commandBuffers;
+    std::shared_ptr<DepthImage> _depth;
     std::vector<std::pair<int, PreRenderHook>> _preRender;
     int _nextHookId = 1;
 };

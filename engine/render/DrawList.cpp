@@ -7,9 +7,9 @@ DrawCmd& DrawList::Target(const TexturePtr& tex) {
     glm::vec4 rect = clip ? _clips.back() : glm::vec4(0.0f);
     if (!cmds.empty()) {
         auto& last = cmds.back();
-        if (last.texture == tex && last.clip == clip && (!clip || last.clipRect == rect)) return last;
+        if (!last.post && last.texture == tex && last.clip == clip && (!clip || last.clipRect == rect)) return last;
     }
-    cmds.push_back(DrawCmd{tex, {}, {}, clip, rect});
+    cmds.push_back(DrawCmd{tex, {}, {}, clip, rect, nullptr});
     return cmds.back();
 }
 
@@ -26,6 +26,12 @@ void DrawList::AddTriangles(const TexturePtr& tex, const std::vector<DrawVertex>
     int base = static_cast<int>(c.vertices.size());
     c.vertices.insert(c.vertices.end(), verts.begin(), verts.end());
     for (int i : idx) c.indices.push_back(base + i);
+}
+
+void DrawList::AddPostPass(const glm::vec4& rect, std::function<void(Texture& pixels)> apply) {
+    DrawCmd c;
+    c.post = std::make_shared<PostPass>(PostPass{rect, std::move(apply)});
+    cmds.push_back(std::move(c));
 }
 
 void DrawList::PushClip(const glm::vec4& rect) { _clips.push_back(rect); }

@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
 #include <glm/glm.hpp>
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -14,6 +17,7 @@ struct Material {
     glm::vec3 emission{0.0f};  // added after lighting
     bool transparent = false;  // draw after opaque geometry even at full alpha
     bool doubleSided = false;  // draw back faces too (lit as seen)
+    ShaderPtr shader;          // full-screen image program, for materials used in blits
 
     bool IsTransparent() const { return transparent || color.a < 0.999f; }
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
@@ -22,6 +26,29 @@ struct Material {
         m->color = color;
         return m;
     }
+    static std::shared_ptr<Material> Create(ShaderPtr shader) {
+        auto m = std::make_shared<Material>();
+        m->shader = std::move(shader);
+        return m;
+    }
+
+    // ---- named properties, read by the shader's program
+    void SetFloat(const std::string& name, float value) { _floats[name] = value; }
+    void SetColor(const std::string& name, const glm::vec4& value) { _colors[name] = value; }
+    // The value, or `fallback` when the property was never set.
+    float GetFloat(const std::string& name, float fallback = 0.0f) const {
+        auto it = _floats.find(name);
+        return it == _floats.end() ? fallback : it->second;
+    }
+    glm::vec4 GetColor(const std::string& name, const glm::vec4& fallback = glm::vec4(0.0f)) const {
+        auto it = _colors.find(name);
+        return it == _colors.end() ? fallback : it->second;
+    }
+    bool HasProperty(const std::string& name) const { return _floats.count(name) || _colors.count(name); }
+
+private:
+    std::map<std::string, float> _floats;
+    std::map<std::string, glm::vec4> _colors;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 #include "engine/core/Debug.h"
@@ -126,6 +128,7 @@ struct SortedTri {
     const Texture* key;
     TexturePtr texture;
     DrawVertex v[3];
+    float z[3]; // camera-space depth of each corner, for the depth image
 };
 
 // Clips a camera-space polygon, drops it if it lies wholly off the viewport or beyond the far
@@ -160,7 +163,10 @@ void AddPolygon(const View& view, const CamVertex* poly, int n, const TexturePtr
         t.key = tex.get();
         t.texture = tex;
         const int idx[3] = {0, i, i + 1};
-        for (int k = 0; k < 3; ++k) t.v[k] = {pts[idx[k]], clipped[idx[k]].color, clipped[idx[k]].uv};
+        for (int k = 0; k < 3; ++k) {
+            t.v[k] = {pts[idx[k]], clipped[idx[k]].color, clipped[idx[k]].uv};
+            t.z[k] = clipped[idx[k]].p.z;
+        }
         out.push_back(t);
     }
 }
@@ -286,6 +292,76 @@ void AddParticles(const View& view, const ParticleSystem& ps, std::vector<Sorted
     }
 }
 
+// The camera's viewport in whole pixels with the DrawList's top-left origin.
+glm::ivec4 ViewportPixels(const Camera& cam) {
+    glm::vec4 r = cam.PixelRect();
+    float top = float(Screen::Height()) - (r.y + r.w);
+    return {int(std::lround(r.x)), int(std::lround(top)), int(std::lround(r.z)), int(std::lround(r.w))};
+}
+
+// A z-buffer of the opaque triangles over the viewport `vp`: the nearest camera-space depth
+// at each pixel centre. 1/z is affine across the screen, so it is what gets interpolated and
+// compared (nearest = largest); each row walks only the pixels the triangle covers.
+void RasteriseDepth(const std::vector<SortedTri>& tris, const glm::ivec4& vp, int divisor, DepthImage& out) {
+    divisor = std::max(1, divisor);
+    const float scale = 1.0f / float(divisor);
+    out.width = std::max((vp.z + divisor - 1) / divisor, 1);
+    out.height = std::max((vp.w + divisor - 1) / divisor, 1);
+    const size_t n = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+    // Kept between frames: fresh pages for a full-screen buffer cost more than the raster.
+    static std::vector<float> inv;
+    inv.assign(n, 0.0f);
+    // A hair of overlap so no pixel on an edge two triangles share falls between them.
+    constexpr float kSeam = 1e-3f;
+    for (const SortedTri& t : tris) {
+        const glm::vec2 o(vp.x, vp.y);
+        const glm::vec2 p[3] = {(t.v[0].pos - o) * scale, (t.v[1].pos - o) * scale, (t.v[2].pos - o) * scale};
+        float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+        if (std::abs(area) < 1e-9f || t.z[0] <= 0.0f || t.z[1] <= 0.0f || t.z[2] <= 0.0f) continue;
+        const float sign = area > 0.0f ? 1.0f : -1.0f;
+        const float i0 = 1.0f / t.z[0], i1 = 1.0f / t.z[1], i2 = 1.0f / t.z[2];
+        // 1/z = i0 + gx (x - p0.x) + gy (y - p0.y)
+        const float gx = ((i1 - i0) * (p[2].y - p[0].y) - (i2 - i0) * (p[1].y - p[0].y)) / area;
+        const float gy = ((i2 - i0) * (p[1].x - p[0].x) - (i1 - i0) * (p[2].x - p[0].x)) / area;
+        int y0 = std::max(0, int(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
+        int y1 = std::min(out.height - 1, int(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
+        // Edge e: the inside is where sign * cross(edge, point - start) >= 0.
+        float ek[3], edx[3], seam[3]; // seam: the overlap in this edge's units
+        for (int e = 0; e < 3; ++e) {
+            const glm::vec2 d = p[(e + 1) % 3] - p[e];
+            ek[e] = -d.y * sign;
+            edx[e] = d.x * sign;
+            seam[e] = kSeam * glm::length(d);
+        }
+        for (int y = y0; y <= y1; ++y) {
+            const float py = float(y) + 0.5f;
+            float lo = 0.0f, hi = float(out.width);
+            bool empty = false;
+            for (int e = 0; e < 3 && !empty; ++e) {
+                // k * px + m >= -seam
+                const float m = edx[e] * (py - p[e].y) - ek[e] * p[e].x;
+                if (std::abs(ek[e]) < 1e-12f) {
+                    empty = m < -seam[e];
+                } else if (ek[e] > 0.0f) {
+                    lo = std::max(lo, (-seam[e] - m) / ek[e]);
+                } else {
+                    hi = std::min(hi, (-seam[e] - m) / ek[e]);
+                }
+            }
+            if (empty) continue;
+            int xa = std::max(0, int(std::ceil(lo - 0.5f)));
+            int xb = std::min(out.width - 1, int(std::floor(hi - 0.5f)));
+            if (xa > xb) continue;
+            float* row = inv.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width);
+            float v = i0 + gx * (float(xa) + 0.5f - p[0].x) + gy * (py - p[0].y);
+            for (int x = xa; x <= xb; ++x, v += gx) row[x] = std::max(row[x], v);
+        }
+    }
+    out.z.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        out.z[i] = inv[i] > 0.0f ? 1.0f / inv[i] : std::numeric_limits<float>::infinity();
+}
+
 void AddClear(const Camera& cam, DrawList& out) {
     glm::vec4 colTop, colBottom;
     if (cam.clearFlags == CameraClearFlags::Skybox) {
@@ -362,7 +438,9 @@ void RenderSystem::RemoveOverlay(int id) {
 
 const DrawList& RenderSystem::LastDrawList() { return S().last; }
 
-void RenderSystem::DrawCamera(Camera& cam, DrawList& out) {
+void RenderSystem::DrawCamera(Camera& cam, DrawList& out) { DrawCameraWithDepth(cam, out, nullptr); }
+
+void RenderSystem::DrawCameraWithDepth(Camera& cam, DrawList& out, DepthImage* depth) {
     View view = MakeView(cam);
     if (view.pixelRect.z <= 0.0f || view.pixelRect.w <= 0.0f) return;
     std::vector<SortedTri> opaque, transparent, flat;
@@ -372,6 +450,7 @@ void RenderSystem::DrawCamera(Camera& cam, DrawList& out) {
         if (sr->Enabled() && OnLayer(sr->GetGameObject(), cam.cullingMask)) AddSprite(view, *sr, flat);
     for (ParticleSystem* ps : InstanceList<ParticleSystem>::Active())
         if (OnLayer(ps->GetGameObject(), cam.cullingMask)) AddParticles(view, *ps, flat);
+    if (depth) RasteriseDepth(opaque, ViewportPixels(cam), cam.depthTextureDivisor, *depth);
     SortBackToFront(opaque);
     SortBackToFront(transparent);
     SortBackToFront(flat);
@@ -392,8 +471,30 @@ void RenderSystem::BuildDrawList(DrawList& out) {
         bool partial = r.x > 0.0f || r.y > 0.0f || r.z < screenW || r.w < screenH;
         if (partial) out.PushClip({r.x, screenH - (r.y + r.w), r.z, r.w});
         AddClear(*cam, out);
-        DrawCamera(*cam, out);
+        auto buffers = cam->GetCommandBuffers(CameraEvent::AfterEverything);
+        std::shared_ptr<DepthImage> depth;
+        if (!buffers.empty() && HasFlag(cam->depthTextureMode, DepthTextureMode::Depth)) {
+            // Reuse last frame's image unless a kept frame still holds it.
+            depth = cam->_depth.use_count() == 1 ? cam->_depth : std::make_shared<DepthImage>();
+            cam->_depth = depth;
+        } else {
+            cam->_depth.reset();
+        }
+        DrawCameraWithDepth(*cam, out, depth.get());
         if (partial) out.PopClip();
+        if (!buffers.empty()) {
+            glm::ivec4 vp = ViewportPixels(*cam);
+            std::string owner = cam->GetGameObject()->Name();
+            out.AddPostPass(glm::vec4(vp), [buffers, depth, owner](Texture& pixels) {
+                for (const auto& b : buffers) {
+                    try {
+                        b->Execute(pixels, depth.get());
+                    } catch (...) {
+                        Debug::LogException(std::current_exception(), "command buffer of camera " + owner);
+                    }
+                }
+            });
+        }
     }
     // A snapshot: a drawer may add or remove drawers.
     auto overlays = S().overlays;

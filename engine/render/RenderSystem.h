@@ -4,6 +4,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class Camera;
 //  clipped at the near plane; painter's order: opaque by sortingOrder then back to front,
 //  then transparent the same way), then sprites and particles (sortingOrder, then back to
 //  front);
+//  then its command lists (CameraEvent::AfterEverything) as an image pass over its viewport,
+//  with its depth when depthTextureMode asks for it;
 //  then the overlay drawers (UI canvases) by sort key.
 // Install once: RenderSystem::Install(). State is process-wide so drawers and tests can reach
 // it without a handle; Reset (World::Reset) drops overlays, the last list and the render
@@ -50,6 +53,9 @@ public:
     static void BuildDrawList(DrawList& out);
     // Appends what one camera sees (no clear, no hooks) to `out`.
     static void DrawCamera(Camera& camera, DrawList& out);
+    // The same, also filling `depth` (when not null) with the depth of its opaque geometry over
+    // the camera's viewport.
+    static void DrawCameraWithDepth(Camera& camera, DrawList& out, DepthImage* depth);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <SDL.h>
+#include "engine/core/Debug.h"
 
 namespace platform {
 namespace {
@@ -20,6 +21,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, c] : _cache)
         if (c.texture) SDL_DestroyTexture(c.texture);
     _cache.clear();
+    if (_postTexture) SDL_DestroyTexture(_postTexture);
     if (_ownsRenderer && _renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
 }
@@ -96,6 +98,10 @@ void SdlRenderBackend::Draw(const engine::DrawList& list, int width, int height)
 
     std::vector<SDL_Vertex> verts;
     for (const auto& cmd : list.cmds) {
+        if (cmd.post) {
+            RunPostPass(*cmd.post, width, height);
+            continue;
+        }
         if (cmd.vertices.empty() || cmd.indices.size() < 3) continue;
         if (cmd.clip) {
             int x0 = static_cast<int>(std::floor(cmd.clipRect.x)), y0 = static_cast<int>(std::floor(cmd.clipRect.y));
@@ -122,6 +128,49 @@ void SdlRenderBackend::Draw(const engine::DrawList& list, int width, int height)
                            static_cast<int>(n));
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderBackend::RunPostPass(const engine::PostPass& pass, int width, int height) {
+    if (!pass.apply) return;
+    // The pass works on whole pixels of the frame; what lies outside it is left alone.
+    int x0 = std::clamp(static_cast<int>(std::floor(pass.rect.x)), 0, width);
+    int y0 = std::clamp(static_cast<int>(std::floor(pass.rect.y)), 0, height);
+    int x1 = std::clamp(static_cast<int>(std::floor(pass.rect.x + pass.rect.z)), 0, width);
+    int y1 = std::clamp(static_cast<int>(std::floor(pass.rect.y + pass.rect.w)), 0, height);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect logical{x0, y0, x1 - x0, y1 - y0};
+    // A window draws the logical frame scaled into its letterbox: the pass runs on the pixels
+    // as shown, which reading back takes in output pixels.
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(_renderer, &sx, &sy);
+    SDL_Rect view;
+    SDL_RenderGetViewport(_renderer, &view);
+    SDL_Rect out{static_cast<int>(std::lround((view.x + x0) * sx)), static_cast<int>(std::lround((view.y + y0) * sy)),
+                 std::max(1, static_cast<int>(std::lround(logical.w * sx))),
+                 std::max(1, static_cast<int>(std::lround(logical.h * sy)))};
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    std::vector<uint8_t> px(static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 4);
+    if (SDL_RenderReadPixels(_renderer, &out, SDL_PIXELFORMAT_RGBA32, px.data(), out.w * 4) != 0) {
+        if (!_postReadFailed)
+            engine::Debug::LogError(std::string("image pass skipped: cannot read the frame back: ") + SDL_GetError());
+        _postReadFailed = true;
+        return;
+    }
+    engine::Texture image(out.w, out.h, std::move(px));
+    pass.apply(image);
+    if (!_postTexture || _postW != out.w || _postH != out.h) {
+        if (_postTexture) SDL_DestroyTexture(_postTexture);
+        _postTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, out.w, out.h);
+        _postW = out.w;
+        _postH = out.h;
+        if (!_postTexture) return;
+        SDL_SetTextureBlendMode(_postTexture, SDL_BLENDMODE_NONE);
+        // Pixel for pixel back where it came from: no filtering.
+        SDL_SetTextureScaleMode(_postTexture, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(_postTexture, nullptr, image.Pixels().data(), out.w * 4);
+    SDL_RenderCopy(_renderer, _postTexture, nullptr, &logical);
+    ++_postPasses;
 }
 
 void SdlRenderBackend::Present(const engine::DrawList& list, int width, int height) {

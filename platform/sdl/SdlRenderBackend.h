@@ -35,6 +35,7 @@ public:
     SDL_Renderer* Renderer() const { return _renderer; }
     int CachedTextureCount() const { return static_cast<int>(_cache.size()); }
     int UploadCount() const { return _uploads; } // uploads so far (first uses and re-uploads)
+    int PostPassCount() const { return _postPasses; } // image passes run so far
 
 private:
     struct Cached {
@@ -46,6 +47,8 @@ private:
     SDL_Texture* Upload(const engine::TexturePtr& tex);
     void Evict();
     void Draw(const engine::DrawList& list, int width, int height);
+    // Reads the pass's pixels back, runs it and writes them over the frame.
+    void RunPostPass(const engine::PostPass& pass, int width, int height);
     engine::TexturePtr ReadBack(int width, int height);
 
     SDL_Renderer* _renderer = nullptr;
@@ -58,6 +61,10 @@ private:
     int _lastW = 0, _lastH = 0;
     bool _presented = false;
     int _uploads = 0;
+    SDL_Texture* _postTexture = nullptr; // streaming, the size of the last pass
+    int _postW = 0, _postH = 0;
+    int _postPasses = 0;
+    bool _postReadFailed = false; // logged once
     std::unordered_map<int, Cached> _cache; // by engine texture id
 };
 

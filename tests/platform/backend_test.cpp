@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "engine/render/DrawList.h"
+#include <SDL.h>
 #include "platform/sdl/SdlRenderBackend.h"
 
 using namespace engine;
@@ -85,3 +86,48 @@ TEST_F(BackendTest, ClipRectLimitsTheCommand) {
 TEST_F(BackendTest, NothingToCaptureBeforeTheFirstFrame) { EXPECT_EQ(backend->Capture(), nullptr); }
 
 } // namespace
+
+TEST_F(BackendTest, AnImagePassRewritesOnlyItsRectAndLaterDrawingGoesOver) {
+    DrawList l;
+    l.clearColor = {1, 0, 0, 1};
+    l.AddPostPass({0, 0, kSize / 2, kSize}, [](Texture& px) {
+        std::vector<uint8_t> blue(px.Pixels().size());
+        for (size_t i = 0; i < blue.size(); i += 4) {
+            blue[i + 2] = 255;
+            blue[i + 3] = 255;
+        }
+        px.SetPixels(std::move(blue));
+    });
+    const glm::vec2 c[4] = {{0, 0}, {kSize, 0}, {kSize, 2}, {0, 2}};
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    l.AddQuad(nullptr, c, uv, {0, 1, 0, 1}); // a green strip along the top, after the pass
+    EXPECT_EQ(Shot(l, 2, 8), 0x0000FFFFu) << "left half replaced";
+    EXPECT_EQ(Shot(l, 12, 8), 0xFF0000FFu) << "right half untouched";
+    EXPECT_EQ(Shot(l, 2, 0), 0x00FF00FFu) << "drawn after the pass";
+    EXPECT_EQ(backend->PostPassCount(), 3);
+}
+
+TEST(BackendScaledTest, AnImagePassOnAScaledRendererWorksOnTheShownPixels) {
+    // A window shows the logical frame scaled; here the logical 8x8 frame fills 16x16 pixels.
+    std::string error;
+    auto backend = platform::SdlRenderBackend::CreateOffscreen(16, 16, error);
+    ASSERT_TRUE(backend) << error;
+    ASSERT_EQ(SDL_RenderSetLogicalSize(backend->Renderer(), 8, 8), 0) << SDL_GetError();
+    DrawList l;
+    l.clearColor = {1, 0, 0, 1};
+    int seenW = 0, seenH = 0;
+    l.AddPostPass({0, 0, 4, 8}, [&](Texture& px) {
+        seenW = px.Width();
+        seenH = px.Height();
+        std::vector<uint8_t> out = px.Pixels();
+        for (size_t i = 0; i < out.size(); i += 4) out[i] = 0, out[i + 2] = 255; // red becomes blue
+        px.SetPixels(std::move(out));
+    });
+    backend->Present(l, 8, 8);
+    auto img = backend->Capture();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(seenW, 8);
+    EXPECT_EQ(seenH, 16);
+    EXPECT_EQ(img->GetPixel(7, 10), 0x0000FFFFu);
+    EXPECT_EQ(img->GetPixel(8, 10), 0xFF0000FFu);
+}
