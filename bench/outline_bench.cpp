@@ -1,6 +1,8 @@
 // The classroom's ink outline: building the camera's depth with the frame, and the image pass
 // at the game's full resolution and at a phone-simulator window's.
+#include <filesystem>
 #include <benchmark/benchmark.h>
+#include "engine/core/Application.h"
 #include "content/Scenes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -14,6 +16,13 @@ namespace {
 
 void LoadClassroom() {
     World::Reset();
+    // The scene's services write their files to the data folder; keep them out of the tree.
+    static const std::string dir = [] {
+        auto d = std::filesystem::temp_directory_path() / "cribsheet_bench";
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    Application::SetPersistentDataPath(dir);
     Screen::SetSize(1080, 1920);
     RenderSystem::Install();
     content::RegisterAll();
