@@ -6,12 +6,21 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "content/ScreenBuilders.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/TextBackend.h"
+#include "engine/ui/Canvas.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "framework/shell/TQCommon.h"
 #include "game/data/User.h"
 #include "game/stage/GameParams.h"
+#include "game/ui/general/LevelView.h"
+#include "game/ui/title/UITitle.h"
+#include "game/ui/title/enhance/EnhanceButton.h"
+#include "game/ui/title/enhance/EnhanceButtonsView.h"
 #include "game/ui/title/enhance/EnhanceController.h"
 #include "support/EngineTest.h"
 #include "tests/framework/ads/AdsFixture.h"
@@ -272,6 +281,61 @@ TEST_F(EnhanceAdvert, TheRewardArrivesEvenWhenTheControllerIsGone) {
     EXPECT_EQ(User::Data::Lv, (std::vector<float>{1, 2, 1, 1}));
     EXPECT_EQ(levelChanges, std::vector<bool>{true});
     EXPECT_EQ(manualRefreshes, 1);
+}
+
+// The title screen with the game's four controllers, the first counting its creator's redraws.
+class EnhanceAdvertOnTitle : public EnhanceAdvert {
+protected:
+    void SetUp() override {
+        EnhanceAdvert::SetUp();
+        engine::Application::SetAssetsPath(CS_ASSETS_DIR);
+        engine::TextBackend::Set(nullptr);
+        canvas = engine::Canvas::Create("TestCanvas")->GetGameObject();
+        engine::World::Build([&] { title = content::BuildTitleScreen(*canvas); });
+        title->Initialize();
+        std::vector<std::shared_ptr<UITemplate::Parts::Scripts::Title::Enhance::IEnhanceController>> controllers;
+        for (ID id : {ID::NUM, ID::MERGE, ID::INCOME, ID::NEXT})
+            controllers.push_back(std::make_shared<EnhanceController>(Id(id), [this] { ++creatorRefreshes; }, nullptr,
+                                                                      nullptr));
+        title->RegisterEnhanceControllers(controllers);
+        title->Activate();
+        Step();
+    }
+    UITemplate::Parts::Scripts::Title::Enhance::EnhanceButton* First() const {
+        return title->EnhanceButtonsView()->Button(0);
+    }
+    std::string FirstLevelText() const {
+        return First()->GetComponentInChildren<UITemplate::Scripts::General::LevelView>(true)->LastText();
+    }
+    engine::GameObject* canvas = nullptr;
+    UITemplate::UITitle* title = nullptr;
+    int creatorRefreshes = 0;
+};
+
+TEST_F(EnhanceAdvertOnTitle, TheRowRedrawsAtTheClickAndAgainWhenTheVideoEnds) {
+    Script().autoWatch = true;
+    First()->GetButton()->Press();
+    ASSERT_TRUE(ads->IsShowing());
+    EXPECT_EQ(creatorRefreshes, 1);
+    EXPECT_EQ(FirstLevelText(), "Lv 1");
+    ASSERT_TRUE(StepUntil([&] { return !ads->IsShowing(); }, 600));
+    Step(5);
+    EXPECT_EQ(creatorRefreshes, 2);
+    EXPECT_EQ(FirstLevelText(), "Lv 2");
+    EXPECT_EQ(User::Data::Coin, 0.0f);
+}
+
+TEST_F(EnhanceAdvertOnTitle, TheScreenMayGoWhileTheVideoPlays) {
+    Script().autoWatch = true;
+    First()->GetButton()->Press();
+    ASSERT_TRUE(ads->IsShowing());
+    engine::Object::Destroy(canvas);
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return !ads->IsShowing(); }, 600));
+    Step(5);
+    EXPECT_EQ(User::Data::Lv, (std::vector<float>{2, 1, 1, 1})) << "the player watched: the level is theirs";
+    EXPECT_EQ(Prefs::GetString("User+Data_Lv_key"), "2,1,1,1");
+    EXPECT_EQ(creatorRefreshes, 1) << "no redraw of a screen that is gone";
 }
 
 TEST_F(EnhanceAdvert, WithoutAnAdvertManagerNothingHappens) {
