@@ -99,7 +99,7 @@ Enhance::EnhanceButton* EnhanceButtonLook(Transform* parent, const std::string& 
     GameObject* off = look("Off", colors::Quiet);
     off->SetActive(false);
 
-    Label(Node(go->GetTransform(), "Caption", {0.5f, 1.0f}, {0.0f, -34.0f}, {220.0f, 50.0f}), caption, 38.0f,
+    Label(Node(go->GetTransform(), "Caption", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 50.0f}), caption, 34.0f,
           colors::White, true);
     GameObject* levelGo = Node(go->GetTransform(), "Level", {0.5f, 0.5f}, {0.0f, 8.0f}, {220.0f, 64.0f});
     Text* levelText = Label(levelGo, "Lv 1", 54.0f, colors::White, true);
@@ -108,9 +108,10 @@ Enhance::EnhanceButton* EnhanceButtonLook(Transform* parent, const std::string& 
     General::CoinView* cost =
         CoinReadout(go->GetTransform(), "Cost", {0.5f, 0.0f}, {10.0f, 44.0f}, 48.0f, colors::White);
 
-    GameObject* ad = Node(go->GetTransform(), "AdBadge", {1.0f, 1.0f}, {-14.0f, -6.0f}, {86.0f, 52.0f});
+    // Astride the top corner, clear of the caption.
+    GameObject* ad = Node(go->GetTransform(), "AdBadge", {1.0f, 1.0f}, {-12.0f, 10.0f}, {80.0f, 46.0f});
     RoundPanel(ad, colors::Video, 24)->SetRaycastTarget(false);
-    Label(Fill(ad->GetTransform(), "Text"), "AD", 34.0f, colors::White, true);
+    Label(Fill(ad->GetTransform(), "Text"), "AD", 30.0f, colors::White, true);
     ad->SetActive(false);
 
     GameObject* max = Fill(go->GetTransform(), "Max");
@@ -134,7 +135,7 @@ Enhance::EnhanceButton* EnhanceButtonLook(Transform* parent, const std::string& 
 // no level-up controllers, and buttons without one would only mislead, so the row is built hidden
 // and the title shows it when controllers arrive.
 void EnhanceRow(Transform* parent) {
-    GameObject* row = Node(parent, "EnhanceButtons", {0.5f, 0.5f}, {0.0f, -70.0f}, {1040.0f, 210.0f});
+    GameObject* row = Node(parent, "EnhanceButtons", {0.5f, 0.5f}, {0.0f, -90.0f}, {1040.0f, 210.0f});
     const char* captions[] = {"NUMBER", "MERGE", "INCOME", "NEXT"};
     std::vector<Enhance::EnhanceButton*> buttons;
     for (int i = 0; i < 4; ++i)

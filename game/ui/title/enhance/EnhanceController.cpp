@@ -47,8 +47,8 @@ void EnhanceController::TryLevelUp(std::function<void()> manualRefresh) {
             return;
         }
         case EnhanceableState::EnhanceByAd: {
-            auto* ads = TQCommon::Inst && TQCommon::Inst->AdsManager ? TQCommon::Inst->AdsManager
-                                                                      : TQUL::Manager::AdsManager::Inst;
+            // The singleton handle rather than TQCommon's copy: it is cleared if the manager goes.
+            auto* ads = TQUL::Manager::AdsManager::Inst;
             // Without the advert manager no video can play: as a video not watched.
             if (!ads) {
                 engine::Debug::Log("EnhanceController: no advert manager, no rewarded video");
@@ -65,6 +65,7 @@ void EnhanceController::TryLevelUp(std::function<void()> manualRefresh) {
                 if (manualRefresh) manualRefresh();
                 User::Data::StaticSave("");
             };
+            // Hosted on the common object; failing that on the manager, which survives loads too.
             engine::Behaviour* host = TQCommon::Inst ? static_cast<engine::Behaviour*>(TQCommon::Inst)
                                                      : static_cast<engine::Behaviour*>(ads);
             host->StartCoroutine(ads->ShowRewardedVideo(onEnd));
