@@ -19,7 +19,8 @@ class UIWelcomeBack;
 namespace content {
 
 // Coins, stage number, settings button, and "TAP TO START": a tap anywhere except on the
-// settings button begins the game.
+// settings button begins the game. A row of four level-up buttons is built hidden; the title
+// shows it once level-up controllers are registered.
 UITemplate::UITitle* BuildTitleScreen(engine::GameObject& canvas);
 // The in-play overlay: coins, level and a progress bar.
 UITemplate::UIMain* BuildMainOverlay(engine::GameObject& canvas);

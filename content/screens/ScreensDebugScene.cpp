@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 #include "content/ScreenBuilders.h"
 #include "content/UiKit.h"
 #include "content/screens/ScreenKit.h"
@@ -14,12 +15,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/User.h"
+#include "game/stage/GameParams.h"
 #include "game/ui/general/CoinView.h"
 #include "game/ui/general/LevelView.h"
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
 #include "game/ui/settings/UISettings.h"
 #include "game/ui/title/UITitle.h"
+#include "game/ui/title/enhance/EnhanceController.h"
 #include "game/ui/welcomeback/UIWelcomeBack.h"
 
 using namespace engine;
@@ -31,7 +35,8 @@ namespace {
 
 // Shows each screen for a while, with made-up numbers, over and over. At 60 frames a second the
 // title is up around frame 120, the reward card 340, the caught card 500, welcome back 680 and
-// the settings window 860.
+// the settings window 860. The title's level-up row is live: it spends the player's own coins
+// (or offers an advert), so the title shows those coins rather than a made-up amount.
 struct ScreensTour : Behaviour {
     Ref<UITemplate::UITitle> title;
     Ref<UITemplate::UIReward> reward;
@@ -51,12 +56,28 @@ struct ScreensTour : Behaviour {
         settings->SetSoundSettingAction([s] { return *s; }, [s](bool on) { *s = on; });
         settings->SetVibrateSettingAction([v] { return *v; }, [v](bool on) { *v = on; });
         reward->SetReadHoldCoinFunc([] { return 1250; });
+        RegisterEnhanceRow();
         StartCoroutine(Tour());
+    }
+
+    void RegisterEnhanceRow() {
+        // The record as stored, so a level-up saves the player's real progress, not defaults.
+        User::Data::StaticLoad("");
+        Ref<UITemplate::UITitle> t = title;
+        auto showCoins = [t] {
+            if (auto* view = t.Get()) view->CoinView()->Output(User::Data::Coin, "F0");
+        };
+        std::vector<std::shared_ptr<UITemplate::Parts::Scripts::Title::Enhance::IEnhanceController>> controllers;
+        for (auto id : {GameParams::EnhanceID::NUM, GameParams::EnhanceID::MERGE, GameParams::EnhanceID::INCOME,
+                        GameParams::EnhanceID::NEXT})
+            controllers.push_back(std::make_shared<EnhanceController>(static_cast<int>(id), showCoins, [] { return true; },
+                                                                      nullptr));
+        title->RegisterEnhanceControllers(controllers);
     }
 
     Routine Tour() {
         for (;;) {
-            title->CoinView()->Output(12480.0f, "F0");
+            title->CoinView()->Output(User::Data::Coin, "F0");
             title->LevelView()->Output(7);
             title->Activate();
             auto w1 = Wait::Seconds(3.0f);

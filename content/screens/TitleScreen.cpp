@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 #include "content/ScreenBuilders.h"
 #include "content/UiKit.h"
@@ -19,11 +20,14 @@
 #include "game/ui/title/ProgressPointView.h"
 #include "game/ui/title/UIMain.h"
 #include "game/ui/title/UITitle.h"
+#include "game/ui/title/enhance/EnhanceButton.h"
+#include "game/ui/title/enhance/EnhanceButtonsView.h"
 
 using namespace engine;
 using namespace content::screens;
 namespace General = UITemplate::Scripts::General;
 namespace Progress = UITemplate::Parts::Scripts::Title::Progress;
+namespace Enhance = UITemplate::Parts::Scripts::Title::Enhance;
 
 namespace content {
 
@@ -70,6 +74,75 @@ void ProgressStrip(Transform* parent, Progress::ProgressPointView*& pointsOut, P
     strip->SetActive(false);
     pointsOut = view;
     gaugeOut = gauge;
+}
+
+// One level-up button: a raised face, green when payable and grey when not, with its name, level
+// and price; an advert badge in the corner, and a banner for the top level.
+Enhance::EnhanceButton* EnhanceButtonLook(Transform* parent, const std::string& name, const std::string& caption,
+                                          float x) {
+    const glm::vec2 size{240.0f, 200.0f};
+    GameObject* go = Node(parent, name, {0.5f, 0.5f}, {x, 0.0f}, size);
+    // The touch area; the looks draw over it.
+    Image* hit = RoundPanel(go, {1.0f, 1.0f, 1.0f, 0.0f}, 36);
+    auto* button = go->AddComponent<Button>();
+    button->SetTargetGraphic(hit);
+    button->SetTransition(Selectable::Transition::None);
+
+    auto look = [&](const std::string& lookName, glm::vec4 color) {
+        GameObject* l = Fill(go->GetTransform(), lookName);
+        GameObject* lip = Node(l->GetTransform(), "Lip", {0.5f, 0.5f}, {0.0f, -10.0f}, size);
+        RoundPanel(lip, {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f})->SetRaycastTarget(false);
+        RoundPanel(Fill(l->GetTransform(), "Face"), color)->SetRaycastTarget(false);
+        return l;
+    };
+    GameObject* on = look("On", colors::Go);
+    GameObject* off = look("Off", colors::Quiet);
+    off->SetActive(false);
+
+    Label(Node(go->GetTransform(), "Caption", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 50.0f}), caption, 34.0f,
+          colors::White, true);
+    GameObject* levelGo = Node(go->GetTransform(), "Level", {0.5f, 0.5f}, {0.0f, 8.0f}, {220.0f, 64.0f});
+    Text* levelText = Label(levelGo, "Lv 1", 54.0f, colors::White, true);
+    auto* level = levelGo->AddComponent<General::LevelView>();
+    level->SetParts({levelText, "Lv "});
+    General::CoinView* cost =
+        CoinReadout(go->GetTransform(), "Cost", {0.5f, 0.0f}, {10.0f, 44.0f}, 48.0f, colors::White);
+
+    // Astride the top corner, clear of the caption.
+    GameObject* ad = Node(go->GetTransform(), "AdBadge", {1.0f, 1.0f}, {-12.0f, 10.0f}, {80.0f, 46.0f});
+    RoundPanel(ad, colors::Video, 24)->SetRaycastTarget(false);
+    Label(Fill(ad->GetTransform(), "Text"), "AD", 30.0f, colors::White, true);
+    ad->SetActive(false);
+
+    GameObject* max = Fill(go->GetTransform(), "Max");
+    RoundPanel(max, colors::Gold)->SetRaycastTarget(false);
+    Label(Fill(max->GetTransform(), "Text"), "MAX", 72.0f, colors::GoldDark, true);
+    max->SetActive(false);
+
+    auto* view = go->AddComponent<Enhance::EnhanceButton>();
+    Enhance::EnhanceButton::Parts parts;
+    parts.buttonImageON = on;
+    parts.buttonImageOFF = off;
+    parts.nowLevelView = level;
+    parts.needResourceView = cost;
+    parts.showAdView = ad;
+    parts.maxLevelView = max;
+    view->SetParts(parts);
+    return view;
+}
+
+// The row of four level-up buttons between the sheet and the call to action. The game registers
+// no level-up controllers, and buttons without one would only mislead, so the row is built hidden
+// and the title shows it when controllers arrive.
+void EnhanceRow(Transform* parent) {
+    GameObject* row = Node(parent, "EnhanceButtons", {0.5f, 0.5f}, {0.0f, -90.0f}, {1040.0f, 210.0f});
+    const char* captions[] = {"NUMBER", "MERGE", "INCOME", "NEXT"};
+    std::vector<Enhance::EnhanceButton*> buttons;
+    for (int i = 0; i < 4; ++i)
+        buttons.push_back(EnhanceButtonLook(row->GetTransform(), std::string("Enhance") + std::to_string(i), captions[i],
+                                            -390.0f + 260.0f * static_cast<float>(i)));
+    row->AddComponent<Enhance::EnhanceButtonsView>()->SetButtons(buttons);
+    row->SetActive(false);
 }
 
 // A pointing hand: a fist with the index finger up, outlined so it reads on any background.
@@ -139,6 +212,9 @@ UITemplate::UITitle* BuildTitleScreen(GameObject& canvas) {
     GameObject* words = Node(band->GetTransform(), "Words", {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 140.0f});
     Label(words, "TAP TO START", 92.0f, colors::White, true);
     Pulse(words, 1.07f, 1.0f);
+
+    // Last, so its buttons lie over the start area and take their own taps.
+    EnhanceRow(r);
 
     auto* title = root->AddComponent<UITemplate::UITitle>();
     UITemplate::UITitle::Parts parts;

@@ -12,11 +12,14 @@ void ResetStateStatic() { GameParams::State::Inst = std::make_shared<GameParams:
 } // namespace
 
 float GameParams::LvUpCost(int id, int level) {
+    // Whole-number prices are worked out in integers (64-bit, so no level overflows) and only the
+    // result becomes a float; the income price grows by powers of three in single precision.
+    const int64_t lv = level;
     switch (id) {
-    case 0: return 7.0f * static_cast<float>(level) - 4.0f;
-    case 1: return 68.0f * static_cast<float>(level);
-    case 2: return 5.0f * std::pow(3.0f, static_cast<float>(level - 1));
-    case 3: return 100000.0f;
+    case static_cast<int>(EnhanceID::NUM): return static_cast<float>(7 * lv - 4);
+    case static_cast<int>(EnhanceID::MERGE): return static_cast<float>(68 * lv);
+    case static_cast<int>(EnhanceID::INCOME): return 5.0f * std::pow(3.0f, static_cast<float>(lv - 1));
+    case static_cast<int>(EnhanceID::NEXT): return 100000.0f;
     default: return 9999.0f;
     }
 }

@@ -8,6 +8,8 @@
 #include "game/ui/title/IGameBeginInteraction.h"
 #include "game/ui/title/ProgressGaugeView.h"
 #include "game/ui/title/ProgressPointView.h"
+#include "game/ui/title/enhance/EnhanceButtonsView.h"
+#include "game/ui/title/enhance/IEnhanceController.h"
 
 namespace UITemplate {
 
@@ -38,6 +40,23 @@ void UITitle::RegisterGameBeginCallback(std::function<void()> callback) {
         return;
     }
     onBegin->AddListener(std::move(callback));
+}
+
+::UITemplate::Parts::Scripts::Title::Enhance::EnhanceButtonsView* UITitle::EnhanceButtonsView() const {
+    return _enhanceButtonsView.Get();
+}
+
+void UITitle::RegisterEnhanceControllers(
+    const std::vector<std::shared_ptr<::UITemplate::Parts::Scripts::Title::Enhance::IEnhanceController>>& controllers) {
+    using ::UITemplate::Parts::Scripts::Title::Enhance::EnhanceButtonsView;
+    _enhanceButtonsView = GetComponentInChildren<EnhanceButtonsView>(true);
+    auto* view = _enhanceButtonsView.Get();
+    if (!view) return;
+    view->Construct();
+    view->RegisterEnhanceControllers(controllers);
+    bool any = false;
+    for (const auto& c : controllers) any = any || c != nullptr;
+    if (any) view->GetGameObject()->SetActive(true);
 }
 
 void UITitle::Activate() { GetGameObject()->SetActive(true); }

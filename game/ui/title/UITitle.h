@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "game/ui/general/CoinView.h"
@@ -9,6 +11,10 @@
 
 #include "engine/ui/Button.h"
 namespace UITemplate::Parts::Scripts::Title::Interact { class IGameBeginInteraction; }
+namespace UITemplate::Parts::Scripts::Title::Enhance {
+class EnhanceButtonsView;
+class IEnhanceController;
+}
 
 namespace UITemplate {
 
@@ -41,6 +47,13 @@ public:
     // Listens to the interaction found by Initialize. Without one nothing happens; an
     // interaction that offers no event logs "ボタンがない！".
     void RegisterGameBeginCallback(std::function<void()> callback);
+    // Finds the level-up row among the descendants (hidden ones too: the row stays hidden until
+    // it has controllers, and the title itself may be hidden), keeps it, wires it and hands it
+    // the controllers, then shows the row when at least one controller was given. Without a row
+    // nothing happens.
+    void RegisterEnhanceControllers(
+        const std::vector<std::shared_ptr<::UITemplate::Parts::Scripts::Title::Enhance::IEnhanceController>>& controllers);
+    ::UITemplate::Parts::Scripts::Title::Enhance::EnhanceButtonsView* EnhanceButtonsView() const;
     void Refresh() {}
     void Activate();
     void Close();
@@ -55,6 +68,7 @@ private:
     engine::Ref<engine::Button> _noAdsButton;
     ::UITemplate::Parts::Scripts::Title::Interact::IGameBeginInteraction* _gameBeginInteraction = nullptr;
     engine::Ref<engine::Component> _gameBeginComponent; // the interaction's component, for its life
+    engine::Ref<::UITemplate::Parts::Scripts::Title::Enhance::EnhanceButtonsView> _enhanceButtonsView;
 };
 
 } // namespace UITemplate
