@@ -181,3 +181,17 @@ std::string Util::GetFormattedTimeMS(float seconds) {
     const float s = std::floor(std::fmod(seconds, 60.0f));
     return zerofillText(m, 2) + ":" + zerofillText(s, 2);
 }
+
+// ---- lock lists
+
+bool Util::LockData::IsLock(int id) const {
+    return std::find(LockList.begin(), LockList.end(), id) != LockList.end();
+}
+
+bool Util::UnlockData::IsLock(int id) const {
+    return std::find(UnlockList.begin(), UnlockList.end(), id) == UnlockList.end();
+}
+
+void Util::UnlockData::Unlock(int id) {
+    if (IsLock(id)) UnlockList.push_back(id);
+}

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/routine/Routine.h"
@@ -34,6 +35,8 @@ public:
     class ValueAnimator;
     class MoveAnimator;
     class Easing;
+    class LockData;
+    class UnlockData;
 
     static inline float TimeoutIDCounter = 0.0f;
     static inline std::vector<Timeout> TimeoutList;
@@ -87,4 +90,26 @@ public:
 private:
     // Several Util behaviours in a scene still advance the shared list only once a frame.
     static inline int64_t _lastAdvancedFrame = -1;
+};
+
+// Ids that are locked; everything else is open.
+class Util::LockData {
+public:
+    LockData() = default;
+    // Takes the list over (moved in, not copied).
+    explicit LockData(std::vector<int> lockList) : LockList(std::move(lockList)) {}
+
+    bool IsLock(int id) const;
+
+    std::vector<int> LockList;
+};
+
+// Ids that are unlocked; everything else is locked.
+class Util::UnlockData {
+public:
+    bool IsLock(int id) const;
+    // Adds the id unless it is already there.
+    void Unlock(int id);
+
+    std::vector<int> UnlockList;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include "framework/data/MasterShopData.h"
 #include "utils/SingletonStatics.h"
 
 // Definitions without initialisers: each record's field table holds the initial values, and
@@ -130,5 +131,15 @@ bool User::ShopUnlockData::IsUnlock(int type, int id) {
     const size_t n = std::min(Type.size(), Id.size());
     for (size_t i = 0; i < n; ++i)
         if (Type[i] == static_cast<float>(type) && Id[i] == static_cast<float>(id)) return true;
+    return false;
+}
+
+bool User::ShopUnlockData::HasUnlockItem() {
+    for (const MasterShopData& item : MasterShopData::AllData) {
+        // Until the shop table is formatted its header row's record is still listed; it is no item.
+        if (item.IsHeader() || static_cast<float>(item.value) > Data::Coin) continue;
+        // The lowest id has no 0-based id below it that could have been unlocked.
+        if (item.id == std::numeric_limits<int>::min() || !IsUnlock(item.type, item.id - 1)) return true;
+    }
     return false;
 }

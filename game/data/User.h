@@ -157,6 +157,10 @@ public:
     // Records the pair and saves this record.
     static void Unlock(int type, int id);
     static bool IsUnlock(int type, int id);
+    // Whether some shop master row, in file order, is affordable with the player's coins and not
+    // yet unlocked (the row's id counts from 1, unlocked ids from 0). The header row's record is
+    // not an item.
+    static bool HasUnlockItem();
 };
 
 // A record like the others, though nothing loads or saves it.
