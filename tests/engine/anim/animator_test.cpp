@@ -277,6 +277,7 @@ struct BadController {
     std::string json;
     const char* fragment;
 };
+void PrintTo(const BadController& c, std::ostream* os) { *os << c.name; }
 
 class ControllerErrors : public ::testing::TestWithParam<BadController> {};
 

@@ -49,6 +49,7 @@ struct PitchCase {
     float pitch;
     int frames;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch << " for " << c.frames << " frames"; }
 
 class NullDevicePosition : public AudioTest, public ::testing::WithParamInterface<PitchCase> {};
 
@@ -297,6 +298,7 @@ struct Garbage {
     std::vector<uint8_t> bytes;
     const char* fragment;
 };
+void PrintTo(const Garbage& c, std::ostream* os) { *os << c.name; }
 
 class WavGarbage : public ::testing::TestWithParam<Garbage> {};
 

@@ -415,6 +415,7 @@ struct GarbageCase {
     const char* name;
     std::string (*make)(const std::string& dir);
 };
+void PrintTo(const GarbageCase& c, std::ostream* os) { *os << c.name; }
 
 std::string RandomBytes(const std::string&) {
     std::mt19937 rng(1234);

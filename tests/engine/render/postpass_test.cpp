@@ -62,6 +62,7 @@ struct BadList {
     const char* name;
     std::function<void(CommandBuffer&)> build;
 };
+void PrintTo(const BadList& c, std::ostream* os) { *os << c.name; }
 
 class CommandBufferErrors : public CommandBufferTest, public ::testing::WithParamInterface<BadList> {};
 

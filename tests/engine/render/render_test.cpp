@@ -78,6 +78,7 @@ struct Placement {
     glm::vec3 euler;
     bool ortho;
 };
+void PrintTo(const Placement& c, std::ostream* os) { *os << c.name; }
 
 class CameraConversionTest : public RenderTest, public ::testing::WithParamInterface<Placement> {};
 

@@ -46,6 +46,7 @@ struct RewardedCase {
     float closeAfter; // seconds of the video watched before the player presses ×
     bool expected;
 };
+void PrintTo(const RewardedCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedClose : public AdsFixture, public ::testing::WithParamInterface<RewardedCase> {};
 

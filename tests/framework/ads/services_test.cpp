@@ -213,6 +213,7 @@ struct QuotaCase {
     double daysLater;
     bool shownAgain;
 };
+void PrintTo(const QuotaCase& c, std::ostream* os) { *os << c.name; }
 
 class ReviewQuota : public ServicesTest, public ::testing::WithParamInterface<QuotaCase> {};
 

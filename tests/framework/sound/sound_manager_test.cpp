@@ -106,6 +106,7 @@ struct CooldownCase {
     SEType type;
     bool secondRefused;
 };
+void PrintTo(const CooldownCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundCooldown : public SoundTest, public ::testing::WithParamInterface<CooldownCase> {};
 
@@ -207,6 +208,10 @@ struct VolumeCase {
     float bgmVolume;
     float seVolume;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+    *os << "bgm " << c.bgmPercent << " se " << c.sePercent << " factor " << c.seFactor << " -> " << c.bgmVolume << " and "
+        << c.seVolume;
+}
 
 class SoundVolume : public SoundTest, public ::testing::WithParamInterface<VolumeCase> {};
 

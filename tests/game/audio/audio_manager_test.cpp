@@ -120,6 +120,14 @@ struct KeyVolumeCase {
     int sePercent;
     float expected;
 };
+void PrintTo(const KeyVolumeCase& c, std::ostream* os) {
+    auto it = AudioManager::SENameList.find(c.key);
+    if (it != AudioManager::SENameList.end())
+        *os << it->second;
+    else
+        *os << "SE " << static_cast<int>(c.key);
+    *os << " effects " << c.sePercent << " -> " << c.expected;
+}
 
 class AudioManagerVolume : public AudioManagerTest, public ::testing::WithParamInterface<KeyVolumeCase> {};
 

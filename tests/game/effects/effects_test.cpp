@@ -220,6 +220,7 @@ struct CameraKind {
     const char* name;
     bool hdr, msaa;
 };
+void PrintTo(const CameraKind& c, std::ostream* os) { *os << c.name; }
 
 class OutlineOff : public OutlineTest, public ::testing::WithParamInterface<CameraKind> {};
 

@@ -91,6 +91,7 @@ struct AdCase {
     double elapsedBefore; // seconds the time manager has counted before the scene loads
     bool interstitial;
 };
+void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
 class GameOverChoice : public GameOverTest, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(GameOverChoice, RetryGoesBackToTheMainSceneForTheSameStage) {

@@ -204,6 +204,7 @@ struct FillCase {
     double rate;
     const char* report;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class NetworkFill : public NetworkTest, public ::testing::WithParamInterface<FillCase> {};
 

@@ -54,6 +54,9 @@ TEST(RangeIntValue, DefaultIsZeroAndNotUpdated) {
 struct ClampCase {
     int min, max, value, expected;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.min << ".." << c.max << " set " << c.value << " -> " << c.expected;
+}
 
 class RangeIntClamp : public testing::TestWithParam<ClampCase> {};
 
@@ -110,6 +113,18 @@ struct WrapCase {
     bool increase;
     int expected;
 };
+namespace {
+// The limits by name: their digits hide which end a case starts from.
+std::string Bound(int v) {
+    if (v == INT_MIN) return "INT_MIN";
+    if (v == INT_MAX) return "INT_MAX";
+    return std::to_string(v);
+}
+}  // namespace
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << Bound(c.min) << ".." << Bound(c.max) << " from " << Bound(c.start) << (c.increase ? " increase " : " decrease ")
+        << Bound(c.diff) << " -> " << Bound(c.expected);
+}
 
 class RangeIntWrap : public testing::TestWithParam<WrapCase> {};
 
@@ -187,6 +202,7 @@ struct OrdinalCase {
     int value;
     const char* expected;
 };
+void PrintTo(const OrdinalCase& c, std::ostream* os) { *os << c.value << " -> " << c.expected; }
 
 class RangeIntOrdinal : public testing::TestWithParam<OrdinalCase> {};
 
@@ -410,6 +426,11 @@ struct PickCase {
     float r;
     int expectedId;
 };
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << "weights ";
+    for (size_t i = 0; i < c.weights.size(); ++i) *os << (i ? "," : "") << c.weights[i];
+    *os << " r " << c.r << " -> " << c.expectedId;
+}
 
 class LotPick : public testing::TestWithParam<PickCase> {};
 

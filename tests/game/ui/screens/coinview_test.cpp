@@ -12,6 +12,7 @@ struct CoinCase {
     const char* format;
     const char* expected;
 };
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
 
 class CoinViewFormat : public ::testing::TestWithParam<CoinCase> {};
 

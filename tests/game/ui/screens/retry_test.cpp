@@ -23,6 +23,7 @@ struct PathCase {
     std::vector<Press> presses;
     std::optional<bool> expected; // none: the screen is still waiting
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class RetryPaths : public screenstest::ScreensTest, public ::testing::WithParamInterface<PathCase> {
 protected:
@@ -126,6 +127,7 @@ struct WelcomeCase {
     float coinGain;
     bool boosted;
 };
+void PrintTo(const WelcomeCase& c, std::ostream* os) { *os << c.name; }
 class WelcomeBackFlow : public screenstest::ScreensTest, public ::testing::WithParamInterface<WelcomeCase> {};
 
 TEST_P(WelcomeBackFlow, CreditsAndSavesTheChosenAmount) {

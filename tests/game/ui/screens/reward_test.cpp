@@ -61,6 +61,7 @@ struct PictureCase {
     int picture;
     float fill;
 };
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardPicture : public RewardTest, public ::testing::WithParamInterface<PictureCase> {};
 
@@ -146,6 +147,7 @@ struct RatioCase {
     float value;
     float ratio;
 };
+void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.name; }
 class RouletteRatio : public ::testing::TestWithParam<RatioCase> {};
 
 TEST_P(RouletteRatio, PaysByDistanceFromTheCentre) { EXPECT_EQ(RatioRoulette::ToRatio(GetParam().value), GetParam().ratio); }

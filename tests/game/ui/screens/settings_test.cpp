@@ -168,6 +168,7 @@ struct LinkCase {
     const char* url;
     bool opens;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 class LinkOpening : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkOpening, OpensOnlyWebLinks) { EXPECT_EQ(Setting::IsOpenableLink(GetParam().url), GetParam().opens); }
