@@ -36,6 +36,21 @@ float HeadlessPlatform::BeginFrame(int64_t frame) {
                                 std::chrono::duration<double>(double(step) * double(frame - 1)));
         std::this_thread::sleep_until(due);
     }
+    // A resolution the game asked for becomes the frame buffer's size from this frame on.
+    if (engine::Screen::ResolutionRequestCount() != _appliedResolutionRequests) {
+        _appliedResolutionRequests = engine::Screen::ResolutionRequestCount();
+        engine::ScreenResolution r = engine::Screen::RequestedResolution();
+        if (r.width > 0 && r.height > 0 && (r.width != width || r.height != height)) {
+            width = r.width;
+            height = r.height;
+            engine::Screen::SetSize(width, height);
+            engine::Screen::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
+            bool hadBackend = _backend != nullptr;
+            DropBackend();
+            std::string error;
+            if (hadBackend && !EnsureBackend(error)) std::fprintf(stderr, "headless: %s\n", error.c_str());
+        }
+    }
     engine::Input::BeginFrame(step);
     for (const auto& t : script) {
         if (t.frame != frame) continue;

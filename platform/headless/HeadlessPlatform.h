@@ -39,6 +39,7 @@ private:
 
     std::shared_ptr<SdlRenderBackend> _backend;
     std::chrono::steady_clock::time_point _start;
+    int _appliedResolutionRequests = 0; // engine::Screen resolution requests taken up so far
 };
 
 } // namespace platform

@@ -78,6 +78,17 @@ float SdlPlatform::BeginFrame(int64_t frame) {
     float dt = _lastCounter == 0 ? 1.0f / float(fps > 0 ? fps : 60) : float(double(now - _lastCounter) / freq);
     _lastCounter = now;
 
+    // A resolution the game asked for: draw at that size and let SDL scale it into the window.
+    if (engine::Screen::ResolutionRequestCount() != _appliedResolutionRequests) {
+        _appliedResolutionRequests = engine::Screen::ResolutionRequestCount();
+        engine::ScreenResolution r = engine::Screen::RequestedResolution();
+        if (r.width > 0 && r.height > 0 && SDL_RenderSetLogicalSize(_renderer, r.width, r.height) == 0) {
+            engine::Screen::SetSize(r.width, r.height);
+            engine::Screen::SetSafeArea({0.0f, 0.0f, float(r.width), float(r.height)});
+            _input.logicalWidth = r.width;
+            _input.logicalHeight = r.height;
+        }
+    }
     engine::Input::BeginFrame(dt);
     SDL_Event e;
     while (SDL_PollEvent(&e)) _input.Handle(e);

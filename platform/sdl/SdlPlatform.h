@@ -41,6 +41,7 @@ private:
     std::shared_ptr<SdlRenderBackend> _backend;
     SdlInput _input;
     bool _sdlStarted = false;
+    int _appliedResolutionRequests = 0; // engine::Screen resolution requests taken up so far
     uint64_t _lastCounter = 0;
 };
 

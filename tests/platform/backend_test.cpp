@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include "engine/render/DrawList.h"
 #include <SDL.h>
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlRenderBackend.h"
+#include "support/EngineTest.h"
 
 using namespace engine;
 
@@ -130,4 +135,31 @@ TEST(BackendScaledTest, AnImagePassOnAScaledRendererWorksOnTheShownPixels) {
     EXPECT_EQ(seenH, 16);
     EXPECT_EQ(img->GetPixel(7, 10), 0x0000FFFFu);
     EXPECT_EQ(img->GetPixel(8, 10), 0xFF0000FFu);
+}
+
+TEST(HeadlessResolution, ARequestedResolutionBecomesTheFrameSizeAtTheNextFrame) {
+    cstest::ResetAllStatics();
+    platform::HeadlessPlatform p;
+    p.width = 64;
+    p.height = 32;
+    std::string error;
+    ASSERT_TRUE(p.Open(error)) << error;
+    p.BeginFrame(1);
+    ASSERT_EQ(Screen::Width(), 64);
+    EXPECT_FALSE(Screen::SetResolution(0, 10, true)) << "a size of nothing is refused";
+    ASSERT_TRUE(Screen::SetResolution(32, 16, true));
+    EXPECT_EQ(Screen::Width(), 64) << "not before the platform takes it up";
+    p.BeginFrame(2);
+    EXPECT_EQ(Screen::Width(), 32);
+    EXPECT_EQ(Screen::Height(), 16);
+    EXPECT_EQ(Screen::SafeArea().width, 32.0f);
+    p.PrepareCapture();
+    RenderSystem::Install();
+    World::Frame(1.0f / 60.0f);
+    auto shot = p.Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 32);
+    EXPECT_EQ(shot->Height(), 16);
+    p.Close();
+    cstest::ResetAllStatics();
 }
