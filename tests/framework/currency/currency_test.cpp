@@ -423,7 +423,7 @@ TEST(CurrencyCompare, ComparesAsNumbersWhateverTheIntegerTypeOnEitherSide) {
 
 TEST(CurrencyCompare, EqualValuesHashAlike) {
     EXPECT_EQ(Big(Digits("12", 40)).GetHashCode(), (Big(Digits("1", 41)) + Big(Digits("2", 40))).GetHashCode());
-    EXPECT_EQ(TQCurrency(0).GetHashCode(), TQCurrency(-0).GetHashCode());
+    EXPECT_EQ((TQCurrency(1) << 200).GetHashCode(), TQCurrency::Pow(2, 200).GetHashCode());
     EXPECT_NE(TQCurrency(1).GetHashCode(), TQCurrency(-1).GetHashCode());
 }
 
