@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+class TQCurrency;
 
 // App-wide constants of the framework.
 class TQAppDefine {
@@ -18,4 +21,7 @@ public:
     static constexpr float AUTO_SAVE_INTERVAL_SECOND = 10.0f;
     static constexpr int BGM_VOLUME_DEFAULT = 70;
     static constexpr int SE_VOLUME_DEFAULT = 100;
+
+    // Display text of an amount (1.23K); framework/currency/MoneyString.cpp.
+    static std::string MoneyString(const TQCurrency& value);
 };
