@@ -40,8 +40,14 @@ std::string LogUtil::Emit(std::string text, bool dump) {
 
 std::string LogUtil::AutoSnapLog(const std::string& tag, bool dump, int line) {
     RegisterReset();
-    std::string text = Header(line) + tag + " --------------- ";
     const double now = engine::Clock::NowUnix();
+    // With the logger off a line would be dropped: skip naming the caller, keep the mark.
+    if (!dump && !engine::Debug::Enabled()) {
+        g_snapped = true;
+        g_lastSnap = now;
+        return {};
+    }
+    std::string text = Header(line) + tag + " --------------- ";
     if (!g_snapped) {
         text += "0.00sec (start snap time.)";
     } else {

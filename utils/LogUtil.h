@@ -40,6 +40,7 @@ public:
     template <class T>
     [[gnu::noinline]] static std::string PrintObject(const T& target, const std::string& tag = {}, bool dump = false,
                                                      int line = __builtin_LINE()) {
+        if (!dump && !engine::Debug::Enabled()) return {};
         const std::string name = Header(line) + (tag.empty() ? std::string("LogUtil.PrintObject") : tag) + " >>> ";
         return Emit(RecursivePrintObject(name, target, 0), dump);
     }

@@ -93,6 +93,16 @@ TEST_F(LogUtilTest, WithoutDumpTheTextIsLoggedAndNothingReturned) {
     EXPECT_NE(logs[2].find("LogUtil.PrintObject >>>  : 3\n"), std::string::npos);
 }
 
+TEST_F(LogUtilTest, WithTheLoggerOffNothingIsWrittenButTheMarkMoves) {
+    engine::Debug::SetEnabled(false);
+    EXPECT_EQ(LogUtil::AutoSnapLog("quiet", false), "");
+    EXPECT_EQ(LogUtil::PrintObject(1), "");
+    engine::Debug::SetEnabled(true);
+    EXPECT_TRUE(logs.empty());
+    engine::Clock::Advance(2.0);
+    EXPECT_TRUE(LogUtil::AutoSnapLog("next", true).ends_with("next --------------- 2.00sec"));
+}
+
 TEST_F(LogUtilTest, TheHeaderGivesTheCallersLine) {
     const int line = __LINE__ + 1;
     const std::string text = LogUtil::AutoSnapLog("here", true);
