@@ -123,10 +123,16 @@ StackFrame CallStack::Frame(int skipFrames) {
     frame.MethodName = "?";
 #if VTUL_CALLSTACK_ELF
     if (skipFrames < 0) skipFrames = 0;
-    // [0] is this function, [1] the caller asked for with skipFrames 0.
-    std::vector<void*> addresses(static_cast<size_t>(skipFrames) + 2);
+    // Where the walk starts is found by our own return address: tools that wrap backtrace()
+    // (sanitizers) add frames of their own in front.
+    void* const callerReturn = __builtin_return_address(0);
+    std::vector<void*> addresses(static_cast<size_t>(skipFrames) + 16);
     const int depth = backtrace(addresses.data(), static_cast<int>(addresses.size()));
-    const int index = skipFrames + 1;
+    int first = -1;
+    for (int i = 0; i < depth && first < 0; ++i)
+        if (addresses[static_cast<size_t>(i)] == callerReturn) first = i;
+    if (first < 0) return frame;
+    const int index = first + skipFrames;
     if (index >= depth) return frame;
     const std::string mangled = NameOf(addresses[static_cast<size_t>(index)]);
     if (mangled.empty()) return frame;
