@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "utils/LogUtil.h"
 #include "utils/SingletonStatics.h"
 
 namespace Vantor::VTUL::Utils {
@@ -180,8 +181,9 @@ void MultiTouchController::TouchMain(const engine::Touch& touch, int fingerID, e
         try {
             _touchList.emplace(fingerID, info);
         } catch (const std::exception& e) {
-            engine::Debug::Log(std::to_string(_touchList.size()) + ":" + std::to_string(fingerID) + " \n---\n" +
-                               e.what());
+            LogUtil::AutoSnapLog(std::to_string(_touchList.size()) + ":" + std::to_string(fingerID) + " \n---\n" +
+                                     e.what(),
+                                 false);
         }
         if (OnTouchBegan) OnTouchBegan(*info, touch);
         return;

@@ -18,6 +18,7 @@
 #include "game/stage/CheatObject.h"
 #include "game/stage/Enemy.h"
 #include "game/stage/GameParams.h"
+#include "utils/ExtensionMethods.h"
 #include "game/stage/GameSceneManager.h"
 #include "game/stage/MasterData.h"
 #include "game/stage/UIGaming.h"
@@ -115,8 +116,9 @@ Routine StageObject::SetLayout() {
         throw std::runtime_error("StageObject: no slot group for this layout");
     engine::Transform* group = _cheatObjectPos[groupIndex].Get();
     const auto& templates = GameSceneManager::Inst->CheatObjData.CheatObjectList;
-    for (int i = 0; i < slots && i < group->ChildCount(); ++i) {
-        engine::Transform* slot = group->GetChild(i);
+    const std::vector<engine::Transform*> slotList = ExtensionMethods::GetChildren(group);
+    for (int i = 0; i < slots && i < static_cast<int>(slotList.size()); ++i) {
+        engine::Transform* slot = slotList[static_cast<size_t>(i)];
         const CheatObjElement& content = element->Object.at(static_cast<size_t>(i));
         if (content.ObjID < 0 || content.ObjID >= static_cast<int>(templates.size()))
             throw std::out_of_range("StageObject: cheat object " + std::to_string(content.ObjID) + " does not exist");
