@@ -56,9 +56,15 @@ class Painter {
 public:
     Painter(int w, int h) : _w(w), _h(h), _px(static_cast<size_t>(w) * static_cast<size_t>(h), glm::vec4(0.0f)) {}
 
-    void Shape(const std::function<float(glm::vec2)>& sdf, glm::vec4 color) {
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) {
+    // `lo`..`hi`: the pixels the shape can touch (y up); nothing outside is visited.
+    void Shape(const std::function<float(glm::vec2)>& sdf, glm::vec4 color, glm::vec2 lo = glm::vec2(-1e9f),
+               glm::vec2 hi = glm::vec2(1e9f)) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 2);
+        const int x1 = std::min(_w, static_cast<int>(std::ceil(hi.x)) + 2);
+        const int y0 = std::max(0, _h - (static_cast<int>(std::ceil(hi.y)) + 2));
+        const int y1 = std::min(_h, _h - (static_cast<int>(std::floor(lo.y)) - 2));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
                 glm::vec2 p(x + 0.5f, _h - (y + 0.5f));
                 float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f) * color.a;
                 if (cover <= 0.0f) continue;
@@ -69,23 +75,27 @@ public:
             }
     }
     void Disc(glm::vec2 c, float r, glm::vec4 col) {
-        Shape([=](glm::vec2 p) { return glm::length(p - c) - r; }, col);
+        Shape([=](glm::vec2 p) { return glm::length(p - c) - r; }, col, c - r, c + r);
     }
     void Ring(glm::vec2 c, float r, float width, glm::vec4 col) {
-        Shape([=](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; }, col);
+        const float out = r + width * 0.5f, in = std::max(0.0f, r - width * 0.5f);
+        Shape([=](glm::vec2 p) {
+            float d = glm::length(p - c);
+            return std::max(d - out, in - d);
+        }, col, c - out, c + out);
     }
     void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 col) {
         Shape([=](glm::vec2 p) {
             glm::vec2 ab = b - a;
             float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
             return glm::length(p - (a + t * ab)) - width * 0.5f;
-        }, col);
+        }, col, glm::min(a, b) - width * 0.5f, glm::max(a, b) + width * 0.5f);
     }
     void RoundRect(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 col) {
         Shape([=](glm::vec2 p) {
             glm::vec2 q = glm::abs(p - c) - half + glm::vec2(radius);
             return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-        }, col);
+        }, col, c - half, c + half);
     }
     void Arc(glm::vec2 c, float r, float a0, float a1, float width, glm::vec4 col) {
         const int steps = 16;
@@ -145,7 +155,7 @@ SpritePtr PonSprite(size_t which) {
 SpritePtr GlobeSprite() {
     static SpritePtr s;
     if (s) return s;
-    const int n = 640;
+    const int n = 512;
     const float units = 2.0f * (kDrumRadius + kWall);
     const float k = n / units; // pixels per unit
     const glm::vec2 c(n * 0.5f);
@@ -167,7 +177,7 @@ SpritePtr GlobeSprite() {
 SpritePtr GlintSprite() {
     static SpritePtr s;
     if (s) return s;
-    const int n = 640;
+    const int n = 512;
     const float units = 2.0f * (kDrumRadius + kWall);
     const float k = n / units;
     const glm::vec2 c(n * 0.5f);
