@@ -83,19 +83,19 @@ protected:
             pon->AddComponent<Rigidbody2D>(type);
             pon->AddComponent<CircleCollider2D>(5.0f);
             machine->PonList.emplace_back(pon->AddComponent<Pon>());
-            pons.push_back(pon);
+            pons.emplace_back(pon);
         }
         Step();
     }
 
-    GameObject* PonAt(int i) const { return pons[static_cast<size_t>(i)]; }
+    GameObject* PonAt(int i) const { return pons[static_cast<size_t>(i)].Get(); }
     Collider2D* ColliderOf(int i) const { return PonAt(i)->GetComponent<Collider2D>(); }
     void Place(int i, glm::vec2 p) { PonAt(i)->GetTransform()->SetLocalPosition({p, 0.0f}); }
-    // Which capsules have been taken out, as their indices.
+    // Which capsules have been taken out, as their indices (destroyed ones are left out).
     std::vector<int> Emitted() const {
         std::vector<int> out;
         for (int i = 0; i < static_cast<int>(pons.size()); ++i)
-            if (!machine->CanEmit(PonAt(i))) out.push_back(i);
+            if (PonAt(i) && !machine->CanEmit(PonAt(i))) out.push_back(i);
         return out;
     }
 
@@ -105,7 +105,7 @@ protected:
     ColliderDelegator* delegator = nullptr;
     GachaPon* machine = nullptr;
     ToastWatch* watch = nullptr;
-    std::vector<GameObject*> pons;
+    std::vector<Ref<GameObject>> pons; // by handle: a test may destroy one
 };
 
 // ---------------------------------------------------------------- set-up and the drum
