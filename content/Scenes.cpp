@@ -4,6 +4,7 @@
 #include "content/MainGameScene.h"
 #include "content/ScreenBuilders.h"
 #include "content/ShowcaseScene.h"
+#include "content/capsule/CapsuleMachine.h"
 #include "content/classroom/ClassroomScene.h"
 #include "content/prefabs/DialogPrefabs.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
     engine::SceneManager::Register("Gameover", BuildGameoverScene);
     engine::SceneManager::Register("Debug", BuildShowcaseScene);
     RegisterScreensDebugScene();
+    RegisterCapsuleScene();
     RegisterClassroomScenes();
     RegisterDialogPrefabs();
     RegisterMainGamePrefabs();

@@ -106,6 +106,14 @@ void ParticleSystem::SetParticles(const Particle* particles, int count) {
         if (particles[i].remainingLifetime > 0.0f) _particles.push_back(particles[i]);
 }
 
+void ParticleSystem::WriteParticles(int first, const Particle* particles, int count) {
+    first = std::max(0, first);
+    if (first >= ParticleCount() || count <= 0) return;
+    int end = first + std::min(count, ParticleCount() - first);
+    std::copy(particles, particles + (end - first), _particles.begin() + first);
+    std::erase_if(_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (!_decided) {
         _decided = true;

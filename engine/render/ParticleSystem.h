@@ -77,6 +77,10 @@ public:
     // maxParticles are kept.
     void SetParticles(const std::vector<Particle>& particles);
     void SetParticles(const Particle* particles, int count);
+    // Overwrites the live particles from index `first` on with `count` values, leaving the rest
+    // as they are (a reader working through a fixed buffer writes back only what it read). Values
+    // past the live count are ignored; particles left with no remaining lifetime are dropped.
+    void WriteParticles(int first, const Particle* particles, int count);
     const std::vector<Particle>& Particles() const { return _particles; }
 
     // Advances the simulation by dt seconds (the render system calls this each frame).

@@ -16,6 +16,7 @@ public:
         static constexpr const char* MainMap = "MainMap";
     };
     enum class LanguageEnum { English = 0 };
+    enum class CashTypeEnum { NormalCash = 0, SuperCash = 1 };
     enum class FacilityType : int; // framework/shell/FacilityType.h
     struct SaveDataKey;            // framework/shell/SaveDataKey.h
     static constexpr float AUTO_SAVE_INTERVAL_SECOND = 10.0f;

@@ -89,6 +89,37 @@ TEST_F(ParticleTest, SetParticlesWritesBackAndDropsTheDead) {
     EXPECT_NEAR(centre.y, mean.y, 0.5f);
 }
 
+TEST_F(ParticleTest, WriteParticlesOverwritesARunAndKeepsTheRest) {
+    auto* ps = MakeSystem();
+    ps->Emit(5);
+    std::vector<Particle> before;
+    ps->GetParticles(before);
+    for (int i = 0; i < 5; ++i) before[static_cast<size_t>(i)].position = {float(i), 0, 0};
+    ps->SetParticles(before);
+
+    // Two read from index 1: the second of them has died; a third value lies past the live count.
+    Particle run[3] = {before[1], before[2], before[4]};
+    run[0].position = {10, 0, 0};
+    run[1].remainingLifetime = 0.0f;
+    ps->WriteParticles(1, run, 2);
+    std::vector<Particle> after;
+    ASSERT_EQ(ps->GetParticles(after), 4);
+    EXPECT_EQ(after[0].position.x, 0.0f);
+    EXPECT_EQ(after[1].position.x, 10.0f);
+    EXPECT_EQ(after[2].position.x, 3.0f);
+    EXPECT_EQ(after[3].position.x, 4.0f);
+
+    // A run reaching past the end is cut at the live count; one starting past it writes nothing.
+    run[0].position = {20, 0, 0};
+    run[1].position = {21, 0, 0};
+    run[1].remainingLifetime = 1.0f;
+    ps->WriteParticles(3, run, 3);
+    ps->WriteParticles(9, run, 3);
+    ASSERT_EQ(ps->GetParticles(after), 4);
+    EXPECT_EQ(after[2].position.x, 3.0f);
+    EXPECT_EQ(after[3].position.x, 20.0f);
+}
+
 TEST_F(ParticleTest, PlayingEmitsByRateAndBurstsAndEndsWithoutLooping) {
     auto* ps = MakeSystem();
     ps->startLifetime = 10.0f;
