@@ -13,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/EventHandlers.h"
+#include "utils/UtilStateMachine.h"
 
 namespace engine {
 class Button;
@@ -35,6 +36,9 @@ struct Material;
 // routines here are hosted by whichever behaviour starts them and stop with it.
 class Util : public engine::Behaviour {
 public:
+    // The value-keyed state tracker (utils/UtilStateMachine.h).
+    template <class T>
+    using StateMachine = UtilStateMachine<T>;
     using UpdateFunc = std::function<void(float ratio)>;
     // An easing curve: progress 0..1 in, eased progress out.
     using Curve = std::function<float(float)>;

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
-#include "utils/UtilStateMachine.h"
+#include "utils/Util.h"
 
 namespace smtest {
 
@@ -25,7 +25,7 @@ enum class Mode { Off = 4, On = 9 };
 
 using smtest::Mode;
 using smtest::Phase;
-using Machine = UtilStateMachine<Phase>;
+using Machine = Util::StateMachine<Phase>;
 
 namespace {
 
