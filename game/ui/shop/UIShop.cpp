@@ -302,6 +302,9 @@ void UIShop::Buy() {
         User::Data::StaticSave("");
         User::ShopUnlockData::Unlock(t, id);
         unlocked = true;
+        // A free-coin count-up still running would count on from the coins before the purchase.
+        if (_coinCountUp) StopCoroutine(_coinCountUp);
+        _coinCountUp = {};
     }
     // The press may have made slot 0 the selection; show it, bought or not.
     if (unlocked || !hadSelection) UpdateDisp();
@@ -322,7 +325,8 @@ void UIShop::GetCoin() {
     engine::Ref<UIShop> self(this);
     auto coinSoundPlayed = std::make_shared<bool>(false);
     const double gained = _getCoin;
-    StartCoroutine(Util::PlayFuncAnimationRoutine(
+    if (_coinCountUp) StopCoroutine(_coinCountUp);
+    _coinCountUp = StartCoroutine(Util::PlayFuncAnimationRoutine(
         [self, startCoin, gained, coinSoundPlayed](float r) {
             UIShop* shop = self.Get();
             if (!shop) return;

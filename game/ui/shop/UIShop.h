@@ -4,6 +4,7 @@
 #include <vector>
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/routine/Coroutine.h"
 #include "framework/shell/BehaviourBase.h"
 #include "sdk/analytics/Parameter.h"
 #include "utils/UtilList.h"
@@ -144,4 +145,5 @@ private:
     std::map<int, int> _pageIDList;
     int _getCoin = FREE_COIN;
     engine::Ref<engine::GameObject> _viewingObj;
+    engine::Coroutine _coinCountUp;
 };

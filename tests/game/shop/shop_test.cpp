@@ -399,6 +399,21 @@ TEST_F(ShopCoins, CounterHoldsThreeQuartersOfASecondThenCountsUpToFiveHundredMor
     EXPECT_EQ(PlayId(SE::Coin), firstCoinSound) << "the coin sound plays once";
 }
 
+TEST_F(ShopCoins, BuyingDuringTheCountUpShowsTheCoinsLeft) {
+    const std::vector<TabSpec> tabs{{6, 6}, {6, 6}};
+    PriceEverything(tabs);
+    UIShop* shop = Make(tabs);
+    Press(shop->AdsBtnList[0].Get());
+    StepSeconds(1.0);
+    PressSlot(shop, 1); // 200
+    Press(BuyButton(shop)->Btn.Get());
+    EXPECT_EQ(User::Data::Coin, 300.0f);
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        ASSERT_EQ(shop->CoinText->GetText(), "300") << "frame " << frame;
+    }
+}
+
 TEST_F(ShopCoins, CashFliesFromTheButtonToTheCoinLabel) {
     UIShop* shop = Make({{6, 6}, {6, 6}});
     Press(shop->AdsBtnList[0].Get());
