@@ -32,7 +32,7 @@
 namespace shoptest {
 
 // One tab of a test shop: how many slots its grid has and how many item pictures it sells.
-struct TabSpec {
+struct TabLayout {
     int slots = 6;
     int items = 12;
 };
@@ -94,7 +94,7 @@ inline engine::SpritePtr ItemSprite(int tab, int item) {
 // (slot j of every tab at the same place), page buttons, the dots' row, one buy button, one
 // free-coin button, a home button, the coin label and the cash end points. Every object is
 // named so tests can find it.
-inline UIShop* BuildShop(engine::Transform* parent, const std::vector<TabSpec>& tabs, bool previews = false) {
+inline UIShop* BuildShop(engine::Transform* parent, const std::vector<TabLayout>& tabs, bool previews = false) {
     engine::GameObject* root = Rect(parent, "Shop", {540, 960}, {1080, 1920});
     engine::Transform* r = root->GetTransform();
     auto* shop = root->AddComponent<UIShop>();
@@ -195,7 +195,7 @@ protected:
         MasterShopData::FormatData();
     }
     // A row for every item of every tab: item i of tab t costs 100 × (i + 1).
-    static void PriceEverything(const std::vector<TabSpec>& tabs) {
+    static void PriceEverything(const std::vector<TabLayout>& tabs) {
         std::vector<std::vector<std::string>> rows{{"type", "id", "value"}};
         for (size_t t = 0; t < tabs.size(); ++t)
             for (int i = 0; i < tabs[t].items; ++i)
@@ -203,7 +203,7 @@ protected:
         Rows(rows);
     }
 
-    UIShop* Make(const std::vector<TabSpec>& tabs, bool previews = false) {
+    UIShop* Make(const std::vector<TabLayout>& tabs, bool previews = false) {
         if (previews)
             for (size_t t = 0; t < tabs.size(); ++t)
                 for (int i = 0; i < tabs[t].items; ++i)

@@ -16,7 +16,7 @@ namespace {
 
 using SE = AudioManager::SE;
 using shoptest::ShopTest;
-using shoptest::TabSpec;
+using shoptest::TabLayout;
 
 // ---------------------------------------------------------------- pages
 
@@ -35,7 +35,7 @@ class ShopPages : public ShopTest, public testing::WithParamInterface<PageCase> 
 
 TEST_P(ShopPages, PageShowsItsItemsAndLightsItsDot) {
     const PageCase& c = GetParam();
-    const std::vector<TabSpec> tabs{{c.slots, c.items}, {c.slots, c.items}};
+    const std::vector<TabLayout> tabs{{c.slots, c.items}, {c.slots, c.items}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     shop->SetPageID(1, c.page);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::PrintToStringParamName());
 
 TEST_F(ShopTest, PageButtonsStepThePageOfTheOpenTabOnly) {
-    const std::vector<TabSpec> tabs{{6, 12}, {6, 18}};
+    const std::vector<TabLayout> tabs{{6, 12}, {6, 18}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     Press(shop->PageSendBtnList[0].Get());
@@ -74,7 +74,7 @@ TEST_F(ShopTest, PageButtonsStepThePageOfTheOpenTabOnly) {
 }
 
 TEST_F(ShopTest, SlidingAFingerOverTheDotsSwitchesPages) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 18}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 18}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     LayOutDots(shop);
@@ -98,7 +98,7 @@ TEST_F(ShopTest, SlidingAFingerOverTheDotsSwitchesPages) {
 }
 
 TEST_F(ShopTest, TheSamePageCountKeepsTheDotsBuilt) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 6}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 6}};
     UIShop* shop = Make(tabs);
     PagingToggle* paging = shop->Paging.Get();
     engine::GameObject* stage = paging->ToggleStage.Get();
@@ -123,7 +123,7 @@ TEST_F(ShopTest, TheSamePageCountKeepsTheDotsBuilt) {
 }
 
 TEST_F(ShopTest, ATabWithoutPicturesHasNoPagesAndShowsNothing) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 0}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 0}};
     UIShop* shop = Make(tabs); // opens tab 1, which sells nothing
     EXPECT_EQ(shop->PageCount(1), 0);
     EXPECT_TRUE(shop->Paging->DispToggleList().empty());
@@ -143,7 +143,7 @@ void PrintTo(const TabCase& c, std::ostream* os) { *os << "Tab" << c.tab; }
 class ShopTabs : public ShopTest, public testing::WithParamInterface<TabCase> {};
 
 TEST_P(ShopTabs, OpeningATabShowsOnlyItsPageAndPageButtonsBelowFour) {
-    const std::vector<TabSpec> tabs(6, TabSpec{6, 12});
+    const std::vector<TabLayout> tabs(6, TabLayout{6, 12});
     UIShop* shop = Make(tabs);
     Press(shop->TabBtnList[static_cast<size_t>(GetParam().tab)].List[0].Get());
     EXPECT_EQ(shop->TabID(), GetParam().tab);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Tabs, ShopTabs,
 // ---------------------------------------------------------------- selection
 
 TEST_F(ShopTest, OpensOnTabOneWithNothingSelected) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 12}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 12}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     EXPECT_EQ(shop->TabID(), 1);
@@ -173,7 +173,7 @@ TEST_F(ShopTest, OpensOnTabOneWithNothingSelected) {
 }
 
 TEST_F(ShopTest, ASelectionFramesEverySlotShowingThatItem) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 4}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 4}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     const int btnPush = PlayId(SE::BtnPush);
@@ -187,7 +187,7 @@ TEST_F(ShopTest, ASelectionFramesEverySlotShowingThatItem) {
 }
 
 TEST_F(ShopTest, TheSelectionFollowsItsItemAcrossPages) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 10}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 10}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     PressSlot(shop, 0); // item 0 on page 0
@@ -197,7 +197,7 @@ TEST_F(ShopTest, TheSelectionFollowsItsItemAcrossPages) {
 }
 
 TEST_F(ShopTest, EachTabKeepsItsOwnSelection) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 12}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 12}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     PressSlot(shop, 2);
@@ -213,7 +213,7 @@ TEST_F(ShopTest, EachTabKeepsItsOwnSelection) {
 }
 
 TEST_F(ShopTest, PreviewIsBuiltOncePerSelectedItemOnTheUiLayer) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 12}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 12}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs, true);
     EXPECT_EQ(shop->ViewingObj(), nullptr);
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::PrintToStringParamName());
 
 TEST_F(ShopTest, BuyingWithNothingSelectedBuysSlotZeroOfPageZero) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 12}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 12}};
     PriceEverything(tabs);
     User::Data::Coin = 150.0f;
     UIShop* shop = Make(tabs);
@@ -321,7 +321,7 @@ TEST_F(ShopTest, BuyingWithNothingSelectedBuysSlotZeroOfPageZero) {
 }
 
 TEST_F(ShopTest, AFailedBuyWithNothingSelectedStillShowsTheSelectionItMade) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 12}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 12}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     Press(BuyButton(shop)->Btn.Get()); // no coins
@@ -400,7 +400,7 @@ TEST_F(ShopCoins, CounterHoldsThreeQuartersOfASecondThenCountsUpToFiveHundredMor
 }
 
 TEST_F(ShopCoins, BuyingDuringTheCountUpShowsTheCoinsLeft) {
-    const std::vector<TabSpec> tabs{{6, 6}, {6, 6}};
+    const std::vector<TabLayout> tabs{{6, 6}, {6, 6}};
     PriceEverything(tabs);
     UIShop* shop = Make(tabs);
     Press(shop->AdsBtnList[0].Get());
