@@ -20,6 +20,7 @@ void RegisterAll() {
     engine::SceneManager::Register("Gameover", BuildGameoverScene);
     engine::SceneManager::Register("Debug", BuildShowcaseScene);
     RegisterScreensDebugScene();
+    RegisterShopDebugScene();
     RegisterCapsuleScene();
     RegisterClassroomScenes();
     RegisterDialogPrefabs();

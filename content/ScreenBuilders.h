@@ -3,6 +3,7 @@
 namespace engine {
 class GameObject;
 class Scene;
+class Transform;
 }
 namespace UITemplate {
 class UIMain;
@@ -36,6 +37,16 @@ UITemplate::UIRetry* BuildRetryScreen(engine::GameObject& canvas, RetryScreenOpt
 UITemplate::UIWelcomeBack* BuildWelcomeBackScreen(engine::GameObject& canvas);
 // The settings window: sound and vibration switches, close button, privacy link.
 UITemplate::UISettings* BuildSettingsWindow(engine::GameObject& canvas);
+
+// The shop: five tabs of classroom goods (erasers, pencil cases, note papers, pencils,
+// stickers) drawn in code, six slots a page, a preview card, page dots, free coins and a buy
+// button. Built under `parent` (a full-screen object of a canvas); returns the screen's root,
+// which carries the UIShop. Nothing in the game opens it.
+engine::GameObject* BuildShopScreen(engine::Transform* parent);
+// "Shop": the shop opened through the screen registry over the player's own records, with the
+// shop rows read from MasterData/data_shop, for trying tabs, pages, buying and free coins.
+void BuildShopDebugScene(engine::Scene& scene);
+void RegisterShopDebugScene();
 
 // "Gameover": the caught card over a dim classroom, then back to "MainGame".
 void BuildGameoverScene(engine::Scene& scene);

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "engine/render/Sprite.h"
+
+// The shop's goods, drawn in code: one picture per item, made once per run.
+namespace content::screens::shopart {
+
+struct Tab {
+    std::string caption;
+    int items;
+};
+// In tab order (the shop opens on tab 1).
+const std::vector<Tab>& Tabs();
+// The pictures of a tab in item order; as many as the tab's items.
+const std::vector<engine::SpritePtr>& Pictures(int tab);
+// A gold coin, for price tags and flying cash.
+const engine::SpritePtr& Coin();
+// A rounded outline (nine-sliced), for selection frames.
+const engine::SpritePtr& Outline();
+
+} // namespace content::screens::shopart
