@@ -101,8 +101,8 @@ public:
     void RemoveCommandBuffers(CameraEvent event);
     std::vector<CommandBufferPtr> GetCommandBuffers(CameraEvent event) const;
 
-    // The depth built for the command lists at the last render; null before, or when the
-    // camera asks for none.
+    // The depth built for the command lists at the last render; null before the first, and
+    // when the camera asks for no depth or has no command list.
     std::shared_ptr<const DepthImage> LastDepth() const { return _depth; }
 
 private:
