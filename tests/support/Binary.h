@@ -5,15 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "support/TempDir.h"
 
 namespace cstest {
-
-// A fresh folder under the temporary directory ("cs_<tag>_XXXXXX"); empty on failure.
-inline std::filesystem::path TempDir(const char* tag) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("cs_") + tag + "_XXXXXX")).string();
-    char* made = mkdtemp(tmpl.data());
-    return made ? std::filesystem::path(made) : std::filesystem::path();
-}
 
 // Runs the binary with `args` (standard error dropped) and returns what it printed; its exit
 // status goes to `rc`.

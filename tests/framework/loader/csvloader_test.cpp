@@ -1,4 +1,3 @@
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "framework/loader/TQCSVLoader.h"
 #include "framework/shell/TextAsset.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using TQUL::Loader::CSVLoader;
@@ -68,9 +68,8 @@ class CsvResources : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "csv-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _root = tmpl;
+        _root = cstest::TempDir("csv");
+        ASSERT_FALSE(_root.empty());
         fs::create_directories(_root / "MasterData");
         engine::Resources::SetRoot(_root.string());
     }

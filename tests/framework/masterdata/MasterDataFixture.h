@@ -1,5 +1,4 @@
 #pragma once
-#include <unistd.h>
 
 #include <chrono>
 #include <exception>
@@ -18,6 +17,7 @@
 #include "framework/loader/MasterDataLoader.h"
 #include "framework/shell/ResourceManager.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace mdtest {
 
@@ -32,9 +32,8 @@ class MasterDataTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "masterdata-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        root = cstest::TempDir("masterdata");
+        ASSERT_FALSE(root.empty());
         engine::Resources::SetRoot(root.string());
         host = engine::GameObject::Create("Host")->AddComponent<Host>();
     }

@@ -1,4 +1,3 @@
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "game/ui/title/enhance/EnhanceButtonsView.h"
 #include "game/ui/title/enhance/EnhanceController.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 #include "tests/framework/ads/AdsFixture.h"
 
 namespace {
@@ -126,9 +126,8 @@ class EnhanceCoins : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "enhance-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("enhance");
+        ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(Prefs::Open((dir / "prefs.db").string()).Ok());
     }
     void TearDown() override {

@@ -1,4 +1,3 @@
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "framework/loader/CSVLoader.h"
 #include "game/stage/MasterData.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,9 +17,8 @@ class Papers : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "papers-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _root = tmpl;
+        _root = cstest::TempDir("papers");
+        ASSERT_FALSE(_root.empty());
         fs::create_directories(_root / "MasterData");
         engine::Resources::SetRoot(_root.string());
     }
