@@ -1,20 +1,22 @@
-// The classroom's ink outline: building the camera's depth with the frame, and the image pass
-// at the game's full resolution and at a phone-simulator window's.
+// The classroom on the GPU: building a frame's draw list, and drawing whole frames off-screen
+// through EGL (Mesa's llvmpipe here, so pixels cost CPU), with the ink outline and the cache
+// of what stands still, at the game's full resolution and at a phone-simulator window's.
 #include <filesystem>
 #include <benchmark/benchmark.h>
-#include "engine/core/Application.h"
 #include "content/Scenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/gles/GlesRenderBackend.h"
 
 using namespace engine;
 
 namespace {
 
-void LoadClassroom() {
+void LoadClassroom(int width, int height, const char* scene = "Classroom") {
     World::Reset();
     // The scene's services write their files to the data folder; keep them out of the tree.
     static const std::string dir = [] {
@@ -23,10 +25,10 @@ void LoadClassroom() {
         return d.string();
     }();
     Application::SetPersistentDataPath(dir);
-    Screen::SetSize(1080, 1920);
+    Screen::SetSize(width, height);
     RenderSystem::Install();
     content::RegisterAll();
-    SceneManager::LoadScene("Classroom");
+    SceneManager::LoadScene(scene);
     for (int i = 0; i < 3; ++i) World::Frame(1.0f / 60.0f);
 }
 
@@ -39,7 +41,7 @@ void SetOutline(bool on) {
 }
 
 void BM_ClassroomDrawList(benchmark::State& state) {
-    LoadClassroom();
+    LoadClassroom(1080, 1920);
     SetOutline(state.range(0) != 0);
     DrawList list;
     for (auto _ : state) {
@@ -50,22 +52,36 @@ void BM_ClassroomDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassroomDrawList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Runs the frame's image pass over a picture of the given size, as a window backend would.
-void BM_ClassroomOutlinePass(benchmark::State& state) {
-    LoadClassroom();
-    DrawList list;
-    RenderSystem::BuildDrawList(list);
-    const PostPass* pass = nullptr;
-    for (const auto& c : list.cmds)
-        if (c.post) pass = c.post.get();
-    if (!pass) {
-        state.SkipWithError("the classroom camera has no image pass");
+// Whole frames of the scripted classroom (the watcher turns, an object is pulled) drawn and
+// finished on the GPU. Arguments: width, height, outline on, cache of what stands still on.
+void BM_ClassroomFrameGpu(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    std::string error;
+    std::shared_ptr<platform::GlesRenderBackend> backend = platform::GlesRenderBackend::CreateOffscreen(w, h, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    Texture picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) pass->apply(picture);
+    LoadClassroom(w, h, "ClassroomPull");
+    SetOutline(state.range(2) != 0);
+    backend->SetStaticCaching(state.range(3) != 0);
+    RenderSystem::SetBackend(backend);
+    for (int i = 0; i < 30; ++i) World::Frame(1.0f / 60.0f); // the cache settles
+    for (auto _ : state) {
+        World::Frame(1.0f / 60.0f);
+        // The GPU's work for the frame is finished inside the timing.
+        backend->Finish();
+    }
+    state.counters["composed"] = backend->GetStats().composedFrames;
+    RenderSystem::SetBackend(nullptr);
     World::Reset();
 }
-BENCHMARK(BM_ClassroomOutlinePass)->Args({1080, 1920})->Args({405, 720})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassroomFrameGpu)
+    ->Args({540, 960, 1, 1})
+    ->Args({540, 960, 1, 0})
+    ->Args({540, 960, 0, 0})
+    ->Args({1080, 1920, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

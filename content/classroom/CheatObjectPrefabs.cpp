@@ -75,7 +75,8 @@ GameObject* PencilCase(Transform* parent) {
                             "CheatPencilCase");
     Transform* root = obj->GetTransform();
     const glm::vec4 shell{0.16f, 0.42f, 0.78f, 1.0f}, lining{0.10f, 0.22f, 0.45f, 1.0f};
-    Box("Bottom", root, {0.0f, t * 0.5f, 0.0f}, {w, t, d}, lining);
+    // A hair wider than the walls, so the lining shows as a seam rather than fighting their faces.
+    Box("Bottom", root, {0.0f, t * 0.5f, 0.0f}, {w + 0.001f, t, d + 0.001f}, lining);
     Box("Front", root, {0.0f, h * 0.5f, -d * 0.5f + t * 0.5f}, {w, h, t}, shell);
     Box("Back", root, {0.0f, h * 0.5f, d * 0.5f - t * 0.5f}, {w, h, t}, shell);
     Box("Left", root, {-w * 0.5f + t * 0.5f, h * 0.5f, 0.0f}, {t, h, d}, shell);

@@ -287,7 +287,6 @@ ClassroomRefs BuildClassroom(Scene&, const ClassroomLook& look, const ClassroomT
     outline->_shader = OutlineShader::Create();
     outline->_outlineColor = {0.10f, 0.08f, 0.14f, 0.6f};
     outline->_outlineThreshold = 0.02f;
-    cam->depthTextureDivisor = 2; // half-size depth keeps the frame cheap; lines stay crisp in a phone window
     refs.mainCamera = cam;
 
     auto* managerGo = GameObject::Create("CameraManager", root);

@@ -55,8 +55,6 @@ public:
     bool allowHDR = false;
     bool allowMSAA = false;
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
-    // The depth image is the viewport divided by this (at least 1): cheaper to build, coarser.
-    int depthTextureDivisor = 1;
 
     // ---- derived values (follow the screen size and the transform at the time of the call)
     // The viewport in screen pixels, origin bottom-left: x, y, width, height.
@@ -101,14 +99,9 @@ public:
     void RemoveCommandBuffers(CameraEvent event);
     std::vector<CommandBufferPtr> GetCommandBuffers(CameraEvent event) const;
 
-    // The depth built for the command lists at the last render; null before the first, and
-    // when the camera asks for no depth or has no command list.
-    std::shared_ptr<const DepthImage> LastDepth() const { return _depth; }
-
 private:
     friend class RenderSystem;
     std::vector<std::pair<CameraEvent, CommandBufferPtr>> _commandBuffers;
-    std::shared_ptr<DepthImage> _depth;
     std::vector<std::pair<int, PreRenderHook>> _preRender;
     int _nextHookId = 1;
 };

@@ -4,7 +4,6 @@
 #include <vector>
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -22,7 +21,10 @@ struct RenderTargetIdentifier {
 };
 
 // Image work a camera runs after it has drawn (Camera::AddCommandBuffer). Commands run in the
-// order added, each time the camera renders.
+// order added, each time the camera renders, on the GPU: temporaries are pooled render
+// targets, blits draw the source through the material's shader. A command naming a temporary
+// the list does not hold is skipped with an error in the log; temporaries still held at the
+// end are released.
 class CommandBuffer {
 public:
     std::string name;
@@ -35,11 +37,6 @@ public:
     void ReleaseTemporaryRT(const std::string& id);
     void Clear() { _cmds.clear(); }
     size_t CommandCount() const { return _cmds.size(); }
-
-    // Runs the list over `target` (what the camera drew; replaced in place) with the camera's
-    // depth (may be null). A command naming a temporary that does not exist is skipped with an
-    // error in the log; temporaries still held at the end are released.
-    void Execute(Texture& target, const DepthImage* depth) const;
 
     struct Command {
         enum class Op { GetTemporary, Blit, Release };

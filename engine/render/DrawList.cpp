@@ -7,7 +7,7 @@ DrawCmd& DrawList::Target(const TexturePtr& tex) {
     glm::vec4 rect = clip ? _clips.back() : glm::vec4(0.0f);
     if (!cmds.empty()) {
         auto& last = cmds.back();
-        if (!last.post && last.texture == tex && last.clip == clip && (!clip || last.clipRect == rect)) return last;
+        if (!last.camera && last.texture == tex && last.clip == clip && (!clip || last.clipRect == rect)) return last;
     }
     cmds.push_back(DrawCmd{tex, {}, {}, clip, rect, nullptr});
     return cmds.back();
@@ -28,9 +28,9 @@ void DrawList::AddTriangles(const TexturePtr& tex, const std::vector<DrawVertex>
     for (int i : idx) c.indices.push_back(base + i);
 }
 
-void DrawList::AddPostPass(const glm::vec4& rect, std::function<void(Texture& pixels)> apply) {
+void DrawList::AddCameraPass(std::shared_ptr<const CameraPass> pass) {
     DrawCmd c;
-    c.post = std::make_shared<PostPass>(PostPass{rect, std::move(apply)});
+    c.camera = std::move(pass);
     cmds.push_back(std::move(c));
 }
 

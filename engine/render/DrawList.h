@@ -1,27 +1,82 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 #include <glm/glm.hpp>
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
-// Screen-space triangles: what every drawer (meshes, sprites, particles, canvases) produces
-// and what a backend rasterises. Positions are pixels with the origin at the TOP-left, as
-// backends expect; colours are 0..1 RGBA.
+// What a frame draws, handed to the backend: per camera, the meshes it sees (mesh + transform
+// + material, never their triangles), its sprites and particles, its image passes; then the
+// overlays (UI canvases) as screen-space triangles. The backend keeps meshes and textures on
+// the GPU between frames, so building a list costs in proportion to the objects, not to their
+// triangles or pixels.
+
+// A screen-space vertex: pixels with the origin at the TOP-left; colours are 0..1 RGBA.
 struct DrawVertex {
     glm::vec2 pos;
     glm::vec4 color;
     glm::vec2 uv;
 };
 
-// Image work over what has been drawn so far inside `rect` (pixels, top-left origin): the
-// backend reads those pixels back, runs `apply` on them and writes them back in place, with no
-// blending. A camera's command lists reach the backend this way.
-struct PostPass {
-    glm::vec4 rect{0.0f};
-    std::function<void(Texture& pixels)> apply;
+// A world-space vertex of a sprite or particle quad.
+struct WorldVertex {
+    glm::vec3 pos;
+    glm::vec4 color;
+    glm::vec2 uv;
+};
+
+// One mesh as a camera sees it.
+struct MeshItem {
+    MeshPtr mesh;
+    MaterialPtr material; // never null in a built list
+    glm::mat4 model{1.0f};
+    float distance = 0.0f; // from the camera to the object's origin, for sorting
+    int sortingOrder = 0;
+    int key = 0;           // the renderer's instance id: the same object from frame to frame
+};
+
+// Sprites and particles sharing a texture, already in world space.
+struct QuadBatch {
+    TexturePtr texture; // null: white
+    std::vector<WorldVertex> vertices;
+    std::vector<int> indices;
+};
+
+// The lighting every camera pass shares (see RenderSettings).
+struct SceneLight {
+    glm::vec3 ambient{0.0f};
+    glm::vec3 sunToLight{0.0f, 1.0f, 0.0f}; // unit vector towards the sun
+    glm::vec3 sun{0.0f};                    // colour times intensity
+    bool fog = false;
+    glm::vec3 fogColor{0.0f};
+    float fogStart = 0.0f, fogEnd = 0.0f;
+    bool operator==(const SceneLight&) const = default;
+};
+
+enum class PassClear { None, Solid, Gradient, DepthOnly };
+
+// Everything one camera draws, in the order the backend draws it: the clear, opaque meshes
+// front to back, transparent meshes back to front, then sprite and particle batches (sorting
+// order, then back to front); then the command lists over the camera's picture.
+struct CameraPass {
+    glm::vec4 viewport{0.0f}; // screen pixels, origin bottom-left: x, y, width, height
+    glm::mat4 view{1.0f};     // world -> camera (left-handed, +z forward)
+    glm::mat4 projection{1.0f};
+    bool orthographic = false;
+    float nearZ = 0.3f, farZ = 1000.0f;
+    PassClear clear = PassClear::None;
+    glm::vec4 clearTop{0.0f}, clearBottom{0.0f}; // a gradient top to bottom; equal for a solid clear
+    SceneLight light;
+    std::vector<MeshItem> opaque;
+    std::vector<MeshItem> transparent;
+    std::vector<QuadBatch> quads;
+    std::vector<CommandBufferPtr> commands; // run in order after the camera has drawn
+    bool depthTexture = false;              // the command lists read the camera's depth
+    std::string owner;                      // the camera's object, for messages
 };
 
 struct DrawCmd {
@@ -30,7 +85,7 @@ struct DrawCmd {
     std::vector<int> indices;
     bool clip = false;
     glm::vec4 clipRect{0.0f}; // x, y, w, h in pixels, top-left origin
-    std::shared_ptr<const PostPass> post; // set: an image pass instead of triangles
+    std::shared_ptr<const CameraPass> camera; // set: a camera's pass instead of triangles
 };
 
 struct DrawList {
@@ -41,8 +96,8 @@ struct DrawList {
     // command when texture and clip match.
     void AddQuad(const TexturePtr& tex, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color);
     void AddTriangles(const TexturePtr& tex, const std::vector<DrawVertex>& verts, const std::vector<int>& idx);
-    // Appends an image pass; later triangles start a command of their own.
-    void AddPostPass(const glm::vec4& rect, std::function<void(Texture& pixels)> apply);
+    // Appends a camera's pass; later triangles start a command of their own.
+    void AddCameraPass(std::shared_ptr<const CameraPass> pass);
     void Clear() { cmds.clear(); }
     // Clip for the commands added until PopClip.
     void PushClip(const glm::vec4& rect);

@@ -45,6 +45,8 @@ struct Material {
         return it == _colors.end() ? fallback : it->second;
     }
     bool HasProperty(const std::string& name) const { return _floats.count(name) || _colors.count(name); }
+    const std::map<std::string, float>& Floats() const { return _floats; }
+    const std::map<std::string, glm::vec4>& Colors() const { return _colors; }
 
 private:
     std::map<std::string, float> _floats;

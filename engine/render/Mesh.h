@@ -8,6 +8,7 @@ namespace engine {
 // Triangle geometry in an object's local space. A triangle is front-facing when its corners
 // run clockwise as seen from the front; its face normal is then cross(b - a, c - a). Normals,
 // uvs and colours, when present, have one entry per vertex (colours multiply the material).
+// Backends keep a mesh on the GPU: call MarkChanged() after editing a mesh that has been drawn.
 class Mesh {
 public:
     std::vector<glm::vec3> vertices;
@@ -17,6 +18,8 @@ public:
     std::vector<int> triangles; // three vertex indices per triangle
 
     int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
+    void MarkChanged() { ++_version; }
+    int Version() const { return _version; }
     // Face normal of triangle i (unit length; zero for a degenerate triangle).
     glm::vec3 FaceNormal(int triangle) const;
     // Per-vertex normals averaged from the faces that use each vertex.
@@ -35,6 +38,9 @@ public:
     // A flat circular sector in the XZ plane, facing +y: apex at the origin, centred on +z,
     // opening `angleDegrees` in total. segments + 2 vertices (apex first), `segments` triangles.
     static std::shared_ptr<Mesh> Fan(float radius, float angleDegrees, int segments);
+
+private:
+    int _version = 1;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -4,7 +4,6 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -12,13 +11,12 @@ class Camera;
 
 // Draws the world. After LateUpdate it moves the camera brains and steps the particle systems;
 // at Render it builds one DrawList for the frame and hands it to the installed backend:
-//  for each enabled camera by depth: its pre-render hooks, its clear (sky gradient or solid
-//  colour) inside its viewport, then its visible meshes (flat shaded, back faces culled,
-//  clipped at the near plane; painter's order: opaque by sortingOrder then back to front,
-//  then transparent the same way), then sprites and particles (sortingOrder, then back to
-//  front);
-//  then its command lists (CameraEvent::AfterEverything) as an image pass over its viewport,
-//  with its depth when depthTextureMode asks for it;
+//  for each enabled camera by depth: its pre-render hooks, then one CameraPass: its clear
+//  (sky gradient or solid colour) inside its viewport, its meshes on the culling mask (opaque
+//  by sortingOrder then front to back, transparent by sortingOrder then back to front; the
+//  backend draws them flat shaded with a depth buffer and back faces culled), its sprites and
+//  particles (sortingOrder, then back to front, batched by texture), and its command lists
+//  (CameraEvent::AfterEverything), with its depth texture when depthTextureMode asks for it;
 //  then the overlay drawers (UI canvases) by sort key.
 // Install once: RenderSystem::Install(). State is process-wide so drawers and tests can reach
 // it without a handle; Reset (World::Reset) drops overlays, the last list and the render
@@ -51,11 +49,8 @@ public:
     static const DrawList& LastDrawList();
     // Builds a frame's list without presenting it.
     static void BuildDrawList(DrawList& out);
-    // Appends what one camera sees (no clear, no hooks) to `out`.
+    // Appends what one camera sees (no clear, no hooks, no command lists) to `out`.
     static void DrawCamera(Camera& camera, DrawList& out);
-    // The same, also filling `depth` (when not null) with the depth of its opaque geometry over
-    // the camera's viewport.
-    static void DrawCameraWithDepth(Camera& camera, DrawList& out, DepthImage* depth);
 };
 
 } // namespace engine

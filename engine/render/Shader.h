@@ -1,53 +1,36 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
-#include "engine/render/Texture.h"
 
 namespace engine {
 
-struct Material;
-
-// Camera-space depth of what a camera drew, one value per pixel of its viewport (top row
-// first): the distance along the view axis in world units, +infinity where only the clear
-// colour is. Built only for cameras whose depthTextureMode asks for it.
-struct DepthImage {
-    int width = 0, height = 0;
-    std::vector<float> z;
-
-    bool Empty() const { return z.empty(); }
-    // Clamps to the edge, so a program may read its neighbours without bounds checks.
-    float At(int x, int y) const;
-};
-
-// What a full-screen program reads: the image it is blitted from, the camera's depth (null
-// when the camera asked for none) and the material carrying its properties.
-struct ShaderInputs {
-    const Texture& source;
-    const DepthImage* depth;
-    const Material& material;
-};
-
-// A full-screen image program. Our backends draw triangles only, so image programs run on the
-// CPU over what a camera drew: the program writes every pixel of `dest`, which has the size of
-// the source.
+// A full-screen image program for blits (CommandBuffer::Blit through a material), written as
+// the body of a GLSL ES 3.00 fragment shader. The backend compiles it once and supplies:
+//   in vec2 uv;                          // 0..1 over the image, origin bottom-left
+//   out vec4 fragColor;
+//   uniform sampler2D _MainTex;          // the blit's source
+//   uniform vec4 _MainTex_TexelSize;     // 1/width, 1/height, width, height
+//   uniform sampler2D _CameraDepthTexture; // the camera's depth buffer (0..1), when it asks
+//   uniform vec2 _CameraNearFar;         // near and far planes of that camera
+//   uniform float _CameraOrthographic;   // 1 for an orthographic camera
+//   float InverseEyeDepth(float d);      // 1 / camera-space depth of a depth sample; 0 at the far plane
+// and one uniform per material property: `uniform float <name>` for SetFloat and
+// `uniform vec4 <name>` for SetColor, declared by the program itself. A program that does not
+// compile is reported once with the compiler's log, and its blits copy the source instead.
 class Shader {
 public:
-    using Program = std::function<void(const ShaderInputs& in, std::vector<uint8_t>& dest)>;
-
-    Shader(std::string name, Program program) : _name(std::move(name)), _program(std::move(program)) {}
-    static std::shared_ptr<Shader> Create(std::string name, Program program) {
-        return std::make_shared<Shader>(std::move(name), std::move(program));
+    Shader(std::string name, std::string fragmentSource)
+        : _name(std::move(name)), _source(std::move(fragmentSource)) {}
+    static std::shared_ptr<Shader> Create(std::string name, std::string fragmentSource) {
+        return std::make_shared<Shader>(std::move(name), std::move(fragmentSource));
     }
 
     const std::string& Name() const { return _name; }
-    // Runs the program; a shader without one copies the source.
-    void Run(const ShaderInputs& in, std::vector<uint8_t>& dest) const;
+    const std::string& Source() const { return _source; }
 
 private:
     std::string _name;
-    Program _program;
+    std::string _source;
 };
 
 using ShaderPtr = std::shared_ptr<Shader>;

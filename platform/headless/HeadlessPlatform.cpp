@@ -6,12 +6,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
-#include "platform/sdl/SdlRenderBackend.h"
+#include "platform/gles/GlesRenderBackend.h"
 
 namespace platform {
 
 HeadlessPlatform::HeadlessPlatform() = default;
-HeadlessPlatform::~HeadlessPlatform() { DropBackend(); }
+HeadlessPlatform::~HeadlessPlatform() { Close(); }
 
 bool HeadlessPlatform::Open(std::string& error) {
     if (width <= 0 || height <= 0) {
@@ -45,10 +45,6 @@ float HeadlessPlatform::BeginFrame(int64_t frame) {
             height = r.height;
             engine::Screen::SetSize(width, height);
             engine::Screen::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
-            bool hadBackend = _backend != nullptr;
-            DropBackend();
-            std::string error;
-            if (hadBackend && !EnsureBackend(error)) std::fprintf(stderr, "headless: %s\n", error.c_str());
         }
     }
     engine::Input::BeginFrame(step);
@@ -65,17 +61,25 @@ float HeadlessPlatform::BeginFrame(int64_t frame) {
 
 bool HeadlessPlatform::EnsureBackend(std::string& error) {
     if (!_backend) {
-        auto b = SdlRenderBackend::CreateOffscreen(width, height, error);
-        if (!b) return false;
+        if (_backendFailed) {
+            error = "no drawing (see above)";
+            return false;
+        }
+        // The frame buffer follows the screen size at each frame it draws.
+        auto b = GlesRenderBackend::CreateOffscreen(width, height, error);
+        if (!b) {
+            _backendFailed = true;
+            error = "cannot draw without a display: " + error;
+            return false;
+        }
         _backend = std::move(b);
     }
     engine::RenderSystem::SetBackend(_backend);
     return true;
 }
 
-void HeadlessPlatform::DropBackend() {
+void HeadlessPlatform::Uninstall() {
     if (_backend && engine::RenderSystem::Backend() == _backend.get()) engine::RenderSystem::SetBackend(nullptr);
-    _backend.reset();
 }
 
 void HeadlessPlatform::PrepareCapture() {
@@ -86,13 +90,14 @@ void HeadlessPlatform::PrepareCapture() {
 engine::TexturePtr HeadlessPlatform::Capture() {
     if (!_backend) return nullptr;
     auto frame = _backend->Capture();
-    // Software drawing is slow at full size; only keep it up when asked to draw every frame.
-    if (!drawEveryFrame) DropBackend();
+    // Frames nobody captures are not drawn.
+    if (!drawEveryFrame) Uninstall();
     return frame;
 }
 
 void HeadlessPlatform::Close() {
-    DropBackend();
+    Uninstall();
+    _backend.reset();
     engine::RenderSystem::SetBuildWithoutBackend(true);
 }
 

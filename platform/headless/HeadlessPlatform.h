@@ -7,19 +7,19 @@
 
 namespace platform {
 
-class SdlRenderBackend;
+class GlesRenderBackend;
 
 // No window: every frame is `step` seconds of game time, run as fast as the CPU allows or,
 // with `realtime`, paced to the wall clock. Input comes from a script of touches. Nothing is
-// drawn unless a frame is to be captured: then a software renderer over a memory surface of
-// the screen's size draws it (SDL needs no display for that).
+// drawn unless a frame is to be captured: then an OpenGL ES context on EGL's surfaceless
+// platform (no display needed) draws it into a framebuffer of the screen's size.
 class HeadlessPlatform : public Platform {
 public:
     int width = 1080;
     int height = 1920;
     float step = 1.0f / 60.0f;
     bool realtime = false;
-    // Draw every frame with the software renderer, not only captured ones.
+    // Draw every frame, not only captured ones.
     bool drawEveryFrame = false;
     std::vector<ScriptTouch> script;
 
@@ -35,9 +35,11 @@ public:
 
 private:
     bool EnsureBackend(std::string& error);
-    void DropBackend();
+    void Uninstall();
 
-    std::shared_ptr<SdlRenderBackend> _backend;
+    // Kept once made: a GL context is costly to start, and a run may capture several frames.
+    std::shared_ptr<GlesRenderBackend> _backend;
+    bool _backendFailed = false; // reported once
     std::chrono::steady_clock::time_point _start;
     int _appliedResolutionRequests = 0; // engine::Screen resolution requests taken up so far
 };

@@ -33,7 +33,13 @@ void SdlInput::ReleaseAll() {
 
 bool SdlInput::Handle(const SDL_Event& e) {
     using engine::Input;
-    auto flip = [&](float x, float y) { return glm::vec2(x, float(logicalHeight) - y); };
+    auto flip = [&](float x, float y) {
+        if (boxW > 0.0f && boxH > 0.0f) {
+            x = (x - boxX) * float(logicalWidth) / boxW;
+            y = (y - boxY) * float(logicalHeight) / boxH;
+        }
+        return glm::vec2(x, float(logicalHeight) - y);
+    };
     switch (e.type) {
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
@@ -70,8 +76,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        // Finger positions are normalised to the logical area.
-        glm::vec2 p = flip(e.tfinger.x * float(logicalWidth), e.tfinger.y * float(logicalHeight));
+        // Finger positions are normalised to the window.
+        glm::vec2 p = windowW > 0.0f && windowH > 0.0f
+                          ? flip(e.tfinger.x * windowW, e.tfinger.y * windowH)
+                          : flip(e.tfinger.x * float(logicalWidth), e.tfinger.y * float(logicalHeight));
         int id = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) return false;
         if (e.type == SDL_FINGERDOWN) {

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
-#include "platform/sdl/SdlRenderBackend.h"
+#include "platform/gles/GlesRenderBackend.h"
 
 namespace platform {
 
@@ -24,30 +24,44 @@ bool SdlPlatform::Open(std::string& error) {
     // reverse), or one press would arrive twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
-    int winH = 960;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) winH = std::max(320, int(float(usable.h) * 0.9f));
-    int winW = std::max(180, winH * logicalWidth / std::max(1, logicalHeight));
+    int winW = windowWidth, winH = windowHeight;
+    if (winW <= 0 || winH <= 0) {
+        winH = 960;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) winH = std::max(320, int(float(usable.h) * 0.9f));
+        winW = std::max(180, winH * logicalWidth / std::max(1, logicalHeight));
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window with OpenGL: ") + SDL_GetError();
         Close();
         return false;
     }
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_renderer) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError() +
+                " (Debian: libgles2, libegl1, libgl1-mesa-dri)";
         Close();
         return false;
     }
-    // Letterboxing: the game draws at its logical size and SDL scales it into the window,
-    // mapping mouse and finger positions back to logical pixels.
-    SDL_RenderSetLogicalSize(_renderer, logicalWidth, logicalHeight);
-    _backend = std::make_shared<SdlRenderBackend>(_renderer, true);
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
+    // Vsync paces frames without burning the CPU; adaptive vsync when plain vsync is refused.
+    _vsync = SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0;
+    std::string why;
+    auto backend = GlesRenderBackend::CreateForWindow([this] { Swap(); }, why);
+    if (!backend) {
+        error = "cannot draw in the window: " + why;
+        Close();
+        return false;
+    }
+    _backend = std::move(backend);
     engine::RenderSystem::SetBackend(_backend);
 
     engine::Application::SetPlatform("sdl");
@@ -58,40 +72,75 @@ bool SdlPlatform::Open(std::string& error) {
     _input.mouseAsTouch = mouseAsTouch;
     _input.logicalWidth = logicalWidth;
     _input.logicalHeight = logicalHeight;
+    UpdateLetterbox();
     _lastCounter = 0;
+    _waited = 0.0;
     return true;
+}
+
+void SdlPlatform::UpdateLetterbox() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (_backend) _backend->SetDrawableSize(dw, dh);
+    // The same fit the backend draws with, in window points, so a click lands where it shows.
+    const float lw = float(_input.logicalWidth), lh = float(_input.logicalHeight);
+    float scale = std::min(float(ww) / lw, float(wh) / lh);
+    _input.windowW = float(ww);
+    _input.windowH = float(wh);
+    _input.boxW = lw * scale;
+    _input.boxH = lh * scale;
+    _input.boxX = (float(ww) - _input.boxW) * 0.5f;
+    _input.boxY = (float(wh) - _input.boxH) * 0.5f;
+}
+
+void SdlPlatform::Swap() {
+    const uint64_t before = SDL_GetPerformanceCounter();
+    SDL_GL_SwapWindow(_window);
+    // With vsync the swap is where the frame waits for the display.
+    if (_vsync) _waited += double(SDL_GetPerformanceCounter() - before) / double(SDL_GetPerformanceFrequency());
+}
+
+double SdlPlatform::TakePacingWaitSeconds() {
+    double w = _waited;
+    _waited = 0.0;
+    return w;
 }
 
 float SdlPlatform::BeginFrame(int64_t frame) {
     const double freq = double(SDL_GetPerformanceFrequency());
     int fps = engine::Time::TargetFrameRate();
-    if (_lastCounter != 0 && fps > 0) {
-        // Sleep most of the wait, then spin the last millisecond: SDL_Delay is coarse.
+    if (!_vsync && _lastCounter != 0 && fps > 0) {
+        // No vsync: sleep until the frame is due. SDL_Delay wakes late rather than early, so
+        // the cap errs slow by well under a millisecond, and no core spins.
         double due = double(_lastCounter) + freq / double(fps);
-        for (;;) {
-            double left = (due - double(SDL_GetPerformanceCounter())) / freq;
-            if (left <= 0.0) break;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        double left = (due - double(SDL_GetPerformanceCounter())) / freq;
+        if (left > 0.0) {
+            uint64_t before = SDL_GetPerformanceCounter();
+            SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            _waited += double(SDL_GetPerformanceCounter() - before) / freq;
         }
     }
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = _lastCounter == 0 ? 1.0f / float(fps > 0 ? fps : 60) : float(double(now - _lastCounter) / freq);
     _lastCounter = now;
 
-    // A resolution the game asked for: draw at that size and let SDL scale it into the window.
+    // A resolution the game asked for: draw at that size, letterboxed into the window.
     if (engine::Screen::ResolutionRequestCount() != _appliedResolutionRequests) {
         _appliedResolutionRequests = engine::Screen::ResolutionRequestCount();
         engine::ScreenResolution r = engine::Screen::RequestedResolution();
-        if (r.width > 0 && r.height > 0 && SDL_RenderSetLogicalSize(_renderer, r.width, r.height) == 0) {
+        if (r.width > 0 && r.height > 0) {
             engine::Screen::SetSize(r.width, r.height);
             engine::Screen::SetSafeArea({0.0f, 0.0f, float(r.width), float(r.height)});
             _input.logicalWidth = r.width;
             _input.logicalHeight = r.height;
         }
     }
+    UpdateLetterbox();
     engine::Input::BeginFrame(dt);
     SDL_Event e;
     while (SDL_PollEvent(&e)) _input.Handle(e);
+    (void)frame;
     return dt;
 }
 
@@ -103,10 +152,10 @@ engine::TexturePtr SdlPlatform::Capture() { return _backend ? _backend->Capture(
 
 void SdlPlatform::Close() {
     if (_backend && engine::RenderSystem::Backend() == _backend.get()) engine::RenderSystem::SetBackend(nullptr);
-    // Textures belong to the renderer: the backend goes before it.
+    // GL objects belong to the context: the backend goes before it.
     _backend.reset();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    _renderer = nullptr;
+    if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
+    _gl = nullptr;
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -6,20 +6,22 @@
 #include "platform/sdl/SdlInput.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace platform {
 
-class SdlRenderBackend;
+class GlesRenderBackend;
 
 // A desktop window that plays the phone: portrait, opened at 90% of the display's usable
-// height, resizable, and letterboxed so the game always draws at its logical size (mouse and
-// touch coordinates are mapped back to it). Frames follow the wall clock, capped at
+// height (or at windowWidth x windowHeight), resizable, with an OpenGL ES 3.0 context. The
+// game draws at its logical size letterboxed into the window (mouse and touch coordinates are
+// mapped back to it). Frames are paced by vsync; where the driver has none, by sleeping to
 // Time::TargetFrameRate().
 class SdlPlatform : public Platform {
 public:
     int logicalWidth = 1080;
     int logicalHeight = 1920;
+    int windowWidth = 0; // 0: fit the display
+    int windowHeight = 0;
     bool mouseAsTouch = true; // the left mouse button is touch finger 0
     std::string title = "CribSheet";
 
@@ -32,17 +34,25 @@ public:
     void PrepareCapture() override;
     engine::TexturePtr Capture() override;
     void Close() override;
+    double TakePacingWaitSeconds() override;
 
     SDL_Window* Window() const { return _window; }
+    // Whether swaps wait for the display (vsync or adaptive vsync).
+    bool Vsync() const { return _vsync; }
 
 private:
+    void Swap();
+    void UpdateLetterbox();
+
     SDL_Window* _window = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    std::shared_ptr<SdlRenderBackend> _backend;
+    void* _gl = nullptr; // SDL_GLContext
+    std::shared_ptr<GlesRenderBackend> _backend;
     SdlInput _input;
     bool _sdlStarted = false;
+    bool _vsync = false;
     int _appliedResolutionRequests = 0; // engine::Screen resolution requests taken up so far
     uint64_t _lastCounter = 0;
+    double _waited = 0.0; // seconds spent pacing since TakePacingWaitSeconds
 };
 
 } // namespace platform

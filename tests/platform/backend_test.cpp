@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 #include "engine/render/DrawList.h"
-#include <SDL.h>
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlRenderBackend.h"
+#include "platform/gles/GlesRenderBackend.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -18,7 +17,7 @@ class BackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        backend = platform::SdlRenderBackend::CreateOffscreen(kSize, kSize, error);
+        backend = platform::GlesRenderBackend::CreateOffscreen(kSize, kSize, error);
         ASSERT_TRUE(backend) << error;
     }
     void FullQuad(DrawList& l, const TexturePtr& tex, glm::vec4 color) {
@@ -32,7 +31,7 @@ protected:
         return img ? img->GetPixel(x, y) : 0u;
     }
     static std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }
-    std::unique_ptr<platform::SdlRenderBackend> backend;
+    std::unique_ptr<platform::GlesRenderBackend> backend;
 };
 
 TEST_F(BackendTest, ClearsToTheListsColour) {
@@ -48,15 +47,15 @@ TEST_F(BackendTest, TexturesUploadOnceReuploadOnNewVersionAndLeaveWhenGone) {
         FullQuad(l, tex, {1, 1, 1, 1});
         EXPECT_EQ(Shot(l, 8, 8), 0xFF0000FFu);
         EXPECT_EQ(Shot(l, 8, 8), 0xFF0000FFu);
-        EXPECT_EQ(backend->UploadCount(), 1);
+        EXPECT_EQ(backend->GetStats().textureUploads, 1);
         tex->SetPixels(Solid(0, 0, 255));
         EXPECT_EQ(Shot(l, 8, 8), 0x0000FFFFu) << "a new version is uploaded again";
-        EXPECT_EQ(backend->UploadCount(), 2);
-        EXPECT_EQ(backend->CachedTextureCount(), 1);
+        EXPECT_EQ(backend->GetStats().textureUploads, 2);
+        EXPECT_EQ(backend->GetStats().cachedTextures, 1);
     }
     tex.reset();
     Shot(DrawList{}, 0, 0);
-    EXPECT_EQ(backend->CachedTextureCount(), 0);
+    EXPECT_EQ(backend->GetStats().cachedTextures, 0);
 }
 
 TEST_F(BackendTest, VertexColourTintsTheTextureAndAlphaBlends) {
@@ -92,49 +91,30 @@ TEST_F(BackendTest, NothingToCaptureBeforeTheFirstFrame) { EXPECT_EQ(backend->Ca
 
 } // namespace
 
-TEST_F(BackendTest, AnImagePassRewritesOnlyItsRectAndLaterDrawingGoesOver) {
+TEST_F(BackendTest, OverlaysDrawOverACameraPassThatComesBeforeThem) {
     DrawList l;
-    l.clearColor = {1, 0, 0, 1};
-    l.AddPostPass({0, 0, kSize / 2, kSize}, [](Texture& px) {
-        std::vector<uint8_t> blue(px.Pixels().size());
-        for (size_t i = 0; i < blue.size(); i += 4) {
-            blue[i + 2] = 255;
-            blue[i + 3] = 255;
-        }
-        px.SetPixels(std::move(blue));
-    });
+    auto pass = std::make_shared<CameraPass>();
+    pass->viewport = {0, 0, kSize / 2, kSize}; // the left half
+    pass->clear = PassClear::Solid;
+    pass->clearTop = pass->clearBottom = {0, 0, 1, 1};
+    l.AddCameraPass(pass);
     const glm::vec2 c[4] = {{0, 0}, {kSize, 0}, {kSize, 2}, {0, 2}};
     const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     l.AddQuad(nullptr, c, uv, {0, 1, 0, 1}); // a green strip along the top, after the pass
-    EXPECT_EQ(Shot(l, 2, 8), 0x0000FFFFu) << "left half replaced";
-    EXPECT_EQ(Shot(l, 12, 8), 0xFF0000FFu) << "right half untouched";
+    EXPECT_EQ(Shot(l, 2, 8), 0x0000FFFFu) << "the camera's half";
+    EXPECT_EQ(Shot(l, 12, 8), 0x000000FFu) << "outside its viewport";
     EXPECT_EQ(Shot(l, 2, 0), 0x00FF00FFu) << "drawn after the pass";
-    EXPECT_EQ(backend->PostPassCount(), 3);
 }
 
-TEST(BackendScaledTest, AnImagePassOnAScaledRendererWorksOnTheShownPixels) {
-    // A window shows the logical frame scaled; here the logical 8x8 frame fills 16x16 pixels.
-    std::string error;
-    auto backend = platform::SdlRenderBackend::CreateOffscreen(16, 16, error);
-    ASSERT_TRUE(backend) << error;
-    ASSERT_EQ(SDL_RenderSetLogicalSize(backend->Renderer(), 8, 8), 0) << SDL_GetError();
+TEST_F(BackendTest, TheFrameFollowsTheSizeItIsGiven) {
     DrawList l;
     l.clearColor = {1, 0, 0, 1};
-    int seenW = 0, seenH = 0;
-    l.AddPostPass({0, 0, 4, 8}, [&](Texture& px) {
-        seenW = px.Width();
-        seenH = px.Height();
-        std::vector<uint8_t> out = px.Pixels();
-        for (size_t i = 0; i < out.size(); i += 4) out[i] = 0, out[i + 2] = 255; // red becomes blue
-        px.SetPixels(std::move(out));
-    });
-    backend->Present(l, 8, 8);
+    backend->Present(l, 8, 4);
     auto img = backend->Capture();
     ASSERT_TRUE(img);
-    EXPECT_EQ(seenW, 8);
-    EXPECT_EQ(seenH, 16);
-    EXPECT_EQ(img->GetPixel(7, 10), 0x0000FFFFu);
-    EXPECT_EQ(img->GetPixel(8, 10), 0xFF0000FFu);
+    EXPECT_EQ(img->Width(), 8);
+    EXPECT_EQ(img->Height(), 4);
+    EXPECT_EQ(img->GetPixel(7, 3), 0xFF0000FFu);
 }
 
 TEST(HeadlessResolution, ARequestedResolutionBecomesTheFrameSizeAtTheNextFrame) {

@@ -1,5 +1,8 @@
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <set>
@@ -144,18 +147,94 @@ TEST_F(RunnerTest, HeadlessScreenshotShowsSkyBoxOverlayAndText) {
     EXPECT_GT(black, white) << "and does not fill it";
 }
 
-TEST_F(RunnerTest, WindowRunOnTheDummyDriverTakesAFullSizeScreenshot) {
+// A private X server for the window tests: Mesa draws GLES into it on the CPU.
+class XServer {
+public:
+    XServer() {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        for (const char* c : candidates)
+            if (::access(c, X_OK) == 0) _binary = c;
+        if (_binary.empty()) return;
+        _number = 90 + int(::getpid() % 500);
+        _pid = ::fork();
+        if (_pid == 0) {
+            std::string display = ":" + std::to_string(_number);
+            ::execl(_binary.c_str(), _binary.c_str(), display.c_str(), "-screen", "0", "600x1067x24", "-nolisten", "tcp",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(_number);
+        for (int i = 0; i < 200 && !fs::exists(socket); ++i) ::usleep(20000);
+        _up = fs::exists(socket);
+    }
+    ~XServer() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool Up() const { return _up; }
+    bool Installed() const { return !_binary.empty(); }
+    std::string Display() const { return ":" + std::to_string(_number); }
+
+private:
+    std::string _binary;
+    int _number = 0;
+    pid_t _pid = -1;
+    bool _up = false;
+};
+
+// What a call writes to standard error.
+template <class F> std::string StandardErrorOf(F&& f) {
+    std::fflush(stderr);
+    char path[] = "/tmp/cs_stderr_XXXXXX";
+    int fd = ::mkstemp(path);
+    int saved = ::dup(2);
+    ::dup2(fd, 2);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    ::lseek(fd, 0, SEEK_SET);
+    char buf[512];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(fd);
+    ::unlink(path);
+    return text;
+}
+
+TEST_F(RunnerTest, AWindowWithoutOpenGLSaysWhatIsMissing) {
+    // SDL's dummy video driver has no GL at all, like a machine without a driver.
+    BuildScene();
+    platform::RunOptions o;
+    o.frames = 3;
+    int rc = 0;
+    std::string err = StandardErrorOf([&] { rc = platform::Run(o); });
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("OpenGL"), std::string::npos) << err;
+}
+
+TEST_F(RunnerTest, AWindowOnARealDisplayDrawsWithGlesAndTakesAFullSizeScreenshot) {
+    XServer x;
+    if (!x.Installed()) GTEST_SKIP() << "no Xvfb (scripts/bootstrap installs it)";
+    ASSERT_TRUE(x.Up()) << "Xvfb did not start on " << x.Display();
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
     BuildScene();
     platform::RunOptions o;
     o.frames = 3;
     o.screenshotPath = (dir / "window.png").string(); // the last frame
     o.width = 270;
     o.height = 480;
+    o.windowWidth = 300; // wider than the frame: letterboxed
+    o.windowHeight = 480;
     ASSERT_EQ(platform::Run(o), 0);
+    unsetenv("DISPLAY");
     EXPECT_EQ(Application::Platform(), "sdl");
     Image img;
     ASSERT_TRUE(LoadPng(o.screenshotPath, img)) << IMG_GetError();
-    EXPECT_EQ(img.w, 270);
+    EXPECT_EQ(img.w, 270) << "captured at the game's size, not the window's";
     EXPECT_EQ(img.h, 480);
     EXPECT_GT(img.At(135, 240).r, 120);
 }

@@ -78,15 +78,19 @@ TEST_F(ParticleTest, SetParticlesWritesBackAndDropsTheDead) {
     Step();
     const auto& cmds = RenderSystem::LastDrawList().cmds;
     ASSERT_EQ(cmds.size(), 1u);
-    ASSERT_EQ(cmds[0].vertices.size(), 12u); // two squares of two triangles
-    glm::vec3 expected = cam->WorldToScreenPoint({1, 2, 3});
-    glm::vec2 centre{0.0f};
-    for (const auto& v : cmds[0].vertices) centre += v.pos;
-    centre /= float(cmds[0].vertices.size());
-    glm::vec3 other = cam->WorldToScreenPoint({-4, 5, 6});
-    glm::vec2 mean = (glm::vec2(expected.x, 1920.0f - expected.y) + glm::vec2(other.x, 1920.0f - other.y)) * 0.5f;
-    EXPECT_NEAR(centre.x, mean.x, 0.5f);
-    EXPECT_NEAR(centre.y, mean.y, 0.5f);
+    ASSERT_TRUE(cmds[0].camera);
+    ASSERT_EQ(cmds[0].camera->quads.size(), 1u);
+    const auto& quads = cmds[0].camera->quads[0];
+    ASSERT_EQ(quads.vertices.size(), 8u); // two squares
+    EXPECT_EQ(quads.indices.size(), 12u);
+    // Each square is centred on its particle.
+    for (int q = 0; q < 2; ++q) {
+        glm::vec3 centre{0.0f};
+        for (int k = 0; k < 4; ++k) centre += quads.vertices[size_t(q * 4 + k)].pos * 0.25f;
+        const bool first = glm::distance(centre, glm::vec3(1, 2, 3)) < 1e-3f;
+        const bool second = glm::distance(centre, glm::vec3(-4, 5, 6)) < 1e-3f;
+        EXPECT_TRUE(first || second) << centre.x << ", " << centre.y << ", " << centre.z;
+    }
 }
 
 TEST_F(ParticleTest, WriteParticlesOverwritesARunAndKeepsTheRest) {

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
@@ -7,211 +6,190 @@
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "support/EngineTest.h"
+#include "support/GpuFrame.h"
 
 using namespace engine;
 
 namespace {
 
-std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = r;
-        px[i + 1] = g;
-        px[i + 2] = b;
-        px[i + 3] = 255;
-    }
-    return px;
-}
-
-// A shader that turns the picture to its negative.
 ShaderPtr Negative() {
-    return Shader::Create("Negative", [](const ShaderInputs&, std::vector<uint8_t>& dest) {
-        for (size_t i = 0; i < dest.size(); i += 4)
-            for (size_t k = 0; k < 3; ++k) dest[i + k] = static_cast<uint8_t>(255 - dest[i + k]);
-    });
+    return Shader::Create("Negative", "void main() { vec4 c = texture(_MainTex, uv); fragColor = vec4(1.0 - c.rgb, c.a); }\n");
 }
 
-// ---------------------------------------------------------------- command lists
-
-class CommandBufferTest : public cstest::EngineTest {};
-
-TEST_F(CommandBufferTest, CopyToATemporaryAndBackThroughAShader) {
-    Texture target(4, 2, Solid(4, 2, 10, 20, 30));
-    CommandBuffer cb;
-    cb.GetTemporaryRT("tmp");
-    cb.Blit(RenderTargetIdentifier::CurrentActive(), "tmp");
-    cb.Blit("tmp", RenderTargetIdentifier::CurrentActive(), Material::Create(Negative()));
-    cb.ReleaseTemporaryRT("tmp");
-    cb.Execute(target, nullptr);
-    EXPECT_EQ(target.GetPixel(3, 1), 0xF5EBE1FFu);
-    EXPECT_TRUE(logs.empty());
+// Writes the camera-space depth it reads, a tenth of a unit per 1/255 of red; white where there is none.
+ShaderPtr DepthProbe() {
+    return Shader::Create("DepthProbe", R"(
+void main() {
+    float inv = InverseEyeDepth(texture(_CameraDepthTexture, uv).r);
+    fragColor = inv > 0.0 ? vec4(1.0 / inv / 10.0, 0.0, 0.0, 1.0) : vec4(1.0);
+}
+)");
 }
 
-TEST_F(CommandBufferTest, ABlitWithoutMaterialOrShaderCopies) {
-    Texture target(2, 2, Solid(2, 2, 1, 2, 3));
-    CommandBuffer cb;
-    cb.GetTemporaryRT("a", 1, 1); // resampled down and up again
-    cb.Blit(RenderTargetIdentifier::CurrentActive(), "a");
-    cb.Blit("a", RenderTargetIdentifier::CurrentActive(), Material::Create()); // no shader
-    cb.Execute(target, nullptr);
-    EXPECT_EQ(target.GetPixel(1, 1), 0x010203FFu);
-}
-
-struct BadList {
-    const char* name;
-    std::function<void(CommandBuffer&)> build;
-};
-void PrintTo(const BadList& c, std::ostream* os) { *os << c.name; }
-
-class CommandBufferErrors : public CommandBufferTest, public ::testing::WithParamInterface<BadList> {};
-
-TEST_P(CommandBufferErrors, AreLoggedAndLeaveThePictureAlone) {
-    Texture target(2, 2, Solid(2, 2, 9, 9, 9));
-    CommandBuffer cb;
-    cb.name = "fx";
-    GetParam().build(cb);
-    cb.Execute(target, nullptr);
-    EXPECT_EQ(target.GetPixel(0, 0), 0x090909FFu);
-    EXPECT_TRUE(HasLog("command buffer \"fx\"") || HasLog("shader")) << "nothing logged";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandBufferErrors,
-    ::testing::Values(BadList{"NeverObtained", [](CommandBuffer& cb) { cb.Blit("nope", RenderTargetIdentifier::CurrentActive(), Material::Create(Negative())); }},
-                      BadList{"UsedAfterRelease",
-                              [](CommandBuffer& cb) {
-                                  cb.GetTemporaryRT("t");
-                                  cb.Blit(RenderTargetIdentifier::CurrentActive(), "t", Material::Create(Negative()));
-                                  cb.ReleaseTemporaryRT("t");
-                                  cb.Blit("t", RenderTargetIdentifier::CurrentActive());
-                              }},
-                      BadList{"ShaderWritesTheWrongSize",
-                              [](CommandBuffer& cb) {
-                                  auto bad = Shader::Create("Short", [](const ShaderInputs&, std::vector<uint8_t>& d) {
-                                      d.assign(4, 0);
-                                  });
-                                  cb.Blit(RenderTargetIdentifier::CurrentActive(), RenderTargetIdentifier::CurrentActive(),
-                                          Material::Create(bad));
-                              }}),
-    [](const ::testing::TestParamInfo<BadList>& i) { return std::string(i.param.name); });
-
-// ---------------------------------------------------------------- cameras run their lists
-
-class CameraPassTest : public cstest::EngineTest {
+class ImagePassTest : public cstest::GpuTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        RenderSystem::Install();
-    }
-    Camera* MakeCamera() {
+    Camera* MakeCamera(glm::vec4 background = {10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f}) {
         auto* go = GameObject::Create("Cam");
         auto* cam = go->AddComponent<Camera>();
         cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = background;
         return cam;
     }
     void Box(glm::vec3 pos, float size) {
         auto* go = GameObject::Create("Box");
         go->GetTransform()->SetPosition(pos);
-        MeshRenderer::Add(go, Mesh::Box(glm::vec3(size)), Material::Create());
+        MeshRenderer::Add(go, Mesh::Box(glm::vec3(size)), Material::Create())->material->unlit = true;
     }
-    // Adds a list to `cam` whose shader keeps the depth it was given.
-    CommandBufferPtr Recorder(Camera* cam, std::shared_ptr<DepthImage> seen, std::shared_ptr<int> runs) {
+    // The usual effect: copy the picture to a temporary and back through the material.
+    CommandBufferPtr Through(Camera* cam, MaterialPtr material) {
         auto cb = std::make_shared<CommandBuffer>();
-        cb->Blit(RenderTargetIdentifier::CurrentActive(), RenderTargetIdentifier::CurrentActive(),
-                 Material::Create(Shader::Create("Rec", [seen, runs](const ShaderInputs& in, std::vector<uint8_t>&) {
-                     ++*runs;
-                     *seen = in.depth ? *in.depth : DepthImage{};
-                 })));
+        cb->name = "fx";
+        cb->GetTemporaryRT("tmp");
+        cb->Blit(RenderTargetIdentifier::CurrentActive(), "tmp");
+        cb->Blit("tmp", RenderTargetIdentifier::CurrentActive(), std::move(material));
+        cb->ReleaseTemporaryRT("tmp");
         cam->AddCommandBuffer(CameraEvent::AfterEverything, cb);
         return cb;
     }
-    // Builds the frame and runs its image passes on blank pictures of the pass's size.
-    int RunPasses() {
-        Step();
-        int passes = 0;
-        for (const auto& c : RenderSystem::LastDrawList().cmds) {
-            if (!c.post) continue;
-            ++passes;
-            lastRect = c.post->rect;
-            Texture px(int(c.post->rect.z), int(c.post->rect.w));
-            c.post->apply(px);
-        }
-        return passes;
-    }
-    glm::vec4 lastRect{0.0f};
+    glm::ivec4 Centre(const Texture& t) { return cstest::PixelAt(t, t.Width() / 2, t.Height() / 2); }
 };
 
-TEST_F(CameraPassTest, DepthHoldsTheNearestOpaqueSurfaceAndInfinityElsewhere) {
+// ---------------------------------------------------------------- command lists
+
+TEST_F(ImagePassTest, CopyToATemporaryAndBackThroughAShader) {
+    Through(MakeCamera(), Material::Create(Negative()));
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 3, 1), {245, 235, 225, 255}, 1));
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
+TEST_F(ImagePassTest, ABlitWithoutAShaderCopiesAndResamples) {
+    Camera* cam = MakeCamera();
+    auto cb = std::make_shared<CommandBuffer>();
+    cb->GetTemporaryRT("a", 1, 1); // down to one pixel and up again
+    cb->Blit(RenderTargetIdentifier::CurrentActive(), "a");
+    cb->Blit("a", RenderTargetIdentifier::CurrentActive(), Material::Create()); // no shader
+    cam->AddCommandBuffer(CameraEvent::AfterEverything, cb);
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {10, 20, 30, 255}, 1));
+}
+
+TEST_F(ImagePassTest, ABlitOntoItsOwnSourceReadsTheImageAsItWas) {
+    Camera* cam = MakeCamera();
+    auto cb = std::make_shared<CommandBuffer>();
+    cb->Blit(RenderTargetIdentifier::CurrentActive(), RenderTargetIdentifier::CurrentActive(), Material::Create(Negative()));
+    cam->AddCommandBuffer(CameraEvent::AfterEverything, cb);
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {245, 235, 225, 255}, 1));
+}
+
+struct BadList {
+    const char* name;
+    const char* logged;
+    std::function<void(CommandBuffer&)> build;
+};
+void PrintTo(const BadList& c, std::ostream* os) { *os << c.name; }
+
+class ImagePassErrors : public ImagePassTest, public ::testing::WithParamInterface<BadList> {};
+
+TEST_P(ImagePassErrors, AreLoggedOnceAndTheFrameStillDraws) {
+    Camera* cam = MakeCamera();
+    Box({0, 0, 5}, 1.0f);
+    auto cb = std::make_shared<CommandBuffer>();
+    cb->name = "fx";
+    GetParam().build(*cb);
+    cam->AddCommandBuffer(CameraEvent::AfterEverything, cb);
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    // The camera's own drawing is there, without the pass.
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 2, 2), {10, 20, 30, 255}, 1));
+    EXPECT_TRUE(cstest::Near(Centre(*image), {255, 255, 255, 255}, 1));
+    EXPECT_TRUE(HasLog(GetParam().logged)) << "nothing logged";
+    size_t lines = logs.size();
+    Frame();
+    if (std::string(GetParam().name) == "ShaderDoesNotCompile") EXPECT_EQ(logs.size(), lines) << "a broken program is reported once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImagePassErrors,
+    ::testing::Values(
+        BadList{"NeverObtained", "command buffer \"fx\": blit names the temporary \"nope\"",
+                [](CommandBuffer& cb) { cb.Blit("nope", RenderTargetIdentifier::CurrentActive(), Material::Create(Negative())); }},
+        BadList{"UsedAfterRelease", "which it does not hold",
+                [](CommandBuffer& cb) {
+                    cb.GetTemporaryRT("t");
+                    cb.ReleaseTemporaryRT("t");
+                    cb.Blit("t", RenderTargetIdentifier::CurrentActive(), Material::Create(Negative()));
+                }},
+        BadList{"ShaderDoesNotCompile", "shader \"Broken\" does not compile",
+                [](CommandBuffer& cb) {
+                    auto bad = Shader::Create("Broken", "void main() { fragColor = vec4(undeclared); }\n");
+                    cb.Blit(RenderTargetIdentifier::CurrentActive(), RenderTargetIdentifier::CurrentActive(),
+                            Material::Create(bad));
+                }}),
+    [](const ::testing::TestParamInfo<BadList>& i) { return std::string(i.param.name); });
+
+TEST_F(ImagePassTest, TheCompilerLogComesWithABrokenProgram) {
+    Camera* cam = MakeCamera();
+    auto cb = std::make_shared<CommandBuffer>();
+    cb->Blit(RenderTargetIdentifier::CurrentActive(), RenderTargetIdentifier::CurrentActive(),
+             Material::Create(Shader::Create("Broken", "void main() { fragColor = vec4(undeclared); }\n")));
+    cam->AddCommandBuffer(CameraEvent::AfterEverything, cb);
+    Frame();
+    EXPECT_TRUE(HasLog("undeclared")) << "the log names what the compiler found";
+}
+
+// ---------------------------------------------------------------- cameras and their depth
+
+TEST_F(ImagePassTest, DepthHoldsTheNearestOpaqueSurface) {
     Camera* cam = MakeCamera();
     cam->depthTextureMode = DepthTextureMode::Depth;
-    Box({0, 0, 8}, 2.0f);   // front face at 7, drawn first
-    Box({0, 0, 5}, 1.0f);   // front face at 4.5, in front of the first
-    auto seen = std::make_shared<DepthImage>();
-    auto runs = std::make_shared<int>(0);
-    Recorder(cam, seen, runs);
-    ASSERT_EQ(RunPasses(), 1);
-    EXPECT_EQ(*runs, 1);
-    EXPECT_EQ(lastRect, glm::vec4(0, 0, Screen::Width(), Screen::Height()));
-    ASSERT_EQ(seen->width, Screen::Width());
-    ASSERT_EQ(seen->height, Screen::Height());
-    int cx = seen->width / 2, cy = seen->height / 2;
-    EXPECT_NEAR(seen->At(cx, cy), 4.5f, 1e-3f);
+    Box({0, 0, 8}, 2.0f); // front face at 7
+    Box({0, 0, 5}, 1.0f); // front face at 4.5, in front of the first
+    Through(cam, Material::Create(DepthProbe()));
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(Centre(*image).r, 4.5f / 10.0f * 255.0f, 1.5f);
     // Just outside the small box, inside the big one.
-    int off = static_cast<int>(seen->height * 0.5f * (0.5f / 4.5f) / std::tan(glm::radians(30.0f))) + 3;
-    EXPECT_NEAR(seen->At(cx, cy + off), 7.0f, 1e-3f);
-    EXPECT_TRUE(std::isinf(seen->At(0, 0)));
+    int off = static_cast<int>(image->Height() * 0.5f * (0.5f / 4.5f) / std::tan(glm::radians(30.0f))) + 3;
+    EXPECT_NEAR(cstest::PixelAt(*image, image->Width() / 2, image->Height() / 2 + off).r, 7.0f / 10.0f * 255.0f, 1.5f);
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 0, 0), {255, 255, 255, 255})) << "no surface, no depth";
 }
 
-TEST_F(CameraPassTest, ADivisorBuildsACoarserDepthOfTheSameView) {
-    Camera* cam = MakeCamera();
-    cam->depthTextureMode = DepthTextureMode::Depth;
-    cam->depthTextureDivisor = 2;
-    Box({0, 0, 5}, 1.0f);
-    auto seen = std::make_shared<DepthImage>();
-    auto runs = std::make_shared<int>(0);
-    Recorder(cam, seen, runs);
-    ASSERT_EQ(RunPasses(), 1);
-    EXPECT_EQ(seen->width, (Screen::Width() + 1) / 2);
-    EXPECT_EQ(seen->height, (Screen::Height() + 1) / 2);
-    EXPECT_NEAR(seen->At(seen->width / 2, seen->height / 2), 4.5f, 1e-3f);
-    EXPECT_TRUE(std::isinf(seen->At(0, 0)));
-    ASSERT_TRUE(cam->LastDepth());
-    EXPECT_EQ(cam->LastDepth()->width, seen->width);
-}
-
-TEST_F(CameraPassTest, NoDepthUnlessTheCameraAsksForIt) {
+TEST_F(ImagePassTest, NoDepthUnlessTheCameraAsksForIt) {
     Camera* cam = MakeCamera();
     Box({0, 0, 5}, 1.0f);
-    auto seen = std::make_shared<DepthImage>();
-    seen->width = 99;
-    auto runs = std::make_shared<int>(0);
-    Recorder(cam, seen, runs);
-    ASSERT_EQ(RunPasses(), 1);
-    EXPECT_EQ(*runs, 1);
-    EXPECT_TRUE(seen->Empty());
+    Through(cam, Material::Create(DepthProbe()));
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {255, 255, 255, 255}));
 }
 
-TEST_F(CameraPassTest, ARemovedListNoLongerRunsAndTheCameraDrawsAsBefore) {
+TEST_F(ImagePassTest, ARemovedListNoLongerRunsAndTheCameraDrawsAsBefore) {
     Camera* cam = MakeCamera();
-    auto seen = std::make_shared<DepthImage>();
-    auto runs = std::make_shared<int>(0);
-    auto cb = Recorder(cam, seen, runs);
-    ASSERT_EQ(cam->GetCommandBuffers(CameraEvent::AfterEverything).size(), 1u);
+    auto cb = Through(cam, Material::Create(Negative()));
+    ASSERT_TRUE(cstest::Near(Centre(*Frame()), {245, 235, 225, 255}, 1));
     cam->RemoveCommandBuffer(CameraEvent::AfterEverything, cb);
-    EXPECT_EQ(RunPasses(), 0);
-    EXPECT_EQ(*runs, 0);
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {10, 20, 30, 255}, 1));
 }
 
-TEST_F(CameraPassTest, APartialViewportPassesOnlyItsOwnRect) {
-    Camera* cam = MakeCamera();
+TEST_F(ImagePassTest, APartialViewportPassesOnlyItsOwnRect) {
+    MakeCamera({0, 1, 0, 1})->depth = -1; // green behind everything
+    Camera* cam = MakeCamera({1, 0, 0, 1});
     cam->rect = {0.5f, 0.0f, 0.5f, 0.5f}; // bottom-right quarter
-    auto seen = std::make_shared<DepthImage>();
-    auto runs = std::make_shared<int>(0);
-    Recorder(cam, seen, runs);
-    ASSERT_EQ(RunPasses(), 1);
-    float w = float(Screen::Width()), h = float(Screen::Height());
-    EXPECT_EQ(lastRect, glm::vec4(std::round(w / 2), std::round(h / 2), std::round(w / 2), std::round(h / 2)));
+    Through(cam, Material::Create(Negative()));
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    const int w = image->Width(), h = image->Height();
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, w * 3 / 4, h * 3 / 4), {0, 255, 255, 255}));
+    for (auto [x, y] : {std::pair{w / 4, h * 3 / 4}, {w * 3 / 4, h / 4}, {w / 4, h / 4}})
+        EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, x, y), {0, 255, 0, 255})) << x << "," << y;
+}
+
+TEST_F(ImagePassTest, TemporariesComeFromAPoolNotFreshEachFrame) {
+    Through(MakeCamera(), Material::Create(Negative()));
+    Frame();
+    const int pooled = backend->GetStats().pooledTargets;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(backend->GetStats().pooledTargets, pooled);
+    EXPECT_GT(pooled, 0);
 }
 
 } // namespace

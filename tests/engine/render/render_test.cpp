@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/EngineTest.h"
+#include "support/GpuFrame.h"
 
 using namespace engine;
 
@@ -20,25 +21,12 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
         << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
-struct Tri {
-    DrawVertex v[3];
-    TexturePtr texture;
-    glm::vec2 Centre() const { return (v[0].pos + v[1].pos + v[2].pos) / 3.0f; }
-};
-
-std::vector<Tri> Triangles(const DrawList& list) {
-    std::vector<Tri> out;
-    for (const auto& c : list.cmds)
-        for (size_t i = 0; i + 2 < c.indices.size(); i += 3) {
-            Tri t;
-            for (int k = 0; k < 3; ++k) t.v[k] = c.vertices[static_cast<size_t>(c.indices[i + static_cast<size_t>(k)])];
-            t.texture = c.texture;
-            out.push_back(t);
-        }
-    return out;
+// The one camera pass of the last frame's list (tests here have one camera).
+const CameraPass* LastPass() {
+    for (const auto& c : RenderSystem::LastDrawList().cmds)
+        if (c.camera) return c.camera.get();
+    return nullptr;
 }
-
-float Luma(const glm::vec4& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 class RenderTest : public cstest::EngineTest {
 protected:
@@ -64,10 +52,39 @@ protected:
         return MeshRenderer::Add(go, Mesh::Box(glm::vec3(size)), Material::Create(color));
     }
 
-    std::vector<Tri> Draw() {
+    // The meshes the last frame's camera pass holds, opaque then transparent.
+    std::vector<const MeshItem*> Drawn() {
         Step();
-        return Triangles(RenderSystem::LastDrawList());
+        std::vector<const MeshItem*> out;
+        if (const CameraPass* p = LastPass()) {
+            for (const auto& m : p->opaque) out.push_back(&m);
+            for (const auto& m : p->transparent) out.push_back(&m);
+        }
+        return out;
     }
+};
+
+// The same, drawn for real on the GPU.
+class GpuRenderTest : public cstest::GpuTest {
+protected:
+    Camera* MakeCamera(glm::vec3 pos = {0, 0, 0}, glm::vec3 euler = {0, 0, 0}) {
+        auto* go = GameObject::Create("Camera");
+        go->GetTransform()->SetPosition(pos);
+        go->GetTransform()->SetEulerAngles(euler);
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = kBackground;
+        return cam;
+    }
+    MeshRenderer* MakeBox(glm::vec3 pos, glm::vec4 color = glm::vec4(1.0f), float size = 1.0f) {
+        auto* go = GameObject::Create("Box");
+        go->GetTransform()->SetPosition(pos);
+        auto* mr = MeshRenderer::Add(go, Mesh::Box(glm::vec3(size)), Material::Create(color));
+        mr->material->unlit = true; // colours as given, so pixels can be compared
+        return mr;
+    }
+    glm::ivec4 Centre(const Texture& image) { return cstest::PixelAt(image, image.Width() / 2, image.Height() / 2); }
+    static constexpr glm::vec4 kBackground{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // ---------------------------------------------------------------- camera conversions
@@ -150,14 +167,11 @@ TEST_F(RenderTest, ViewportRectNarrowsTheCameraToItsPart) {
     EXPECT_NEAR(ahead.x, 810.0f, 1e-2f);
     EXPECT_NEAR(ahead.y, 960.0f, 1e-2f);
     ExpectNear(cam->ScreenToWorldPoint(ahead), {0, 0, 5});
-    // What it draws is clipped to its half of the screen.
+    // What it draws is held to its half of the screen.
     MakeBox({0, 0, 5});
     Step();
-    ASSERT_FALSE(RenderSystem::LastDrawList().cmds.empty());
-    for (const auto& c : RenderSystem::LastDrawList().cmds) {
-        EXPECT_TRUE(c.clip);
-        EXPECT_EQ(c.clipRect, glm::vec4(540, 0, 540, 1920));
-    }
+    ASSERT_TRUE(LastPass());
+    EXPECT_EQ(LastPass()->viewport, glm::vec4(540, 0, 540, 1920));
 }
 
 TEST_F(RenderTest, MainCameraPrefersTheTagThenTheFirstEnabled) {
@@ -173,11 +187,11 @@ TEST_F(RenderTest, MainCameraPrefersTheTagThenTheFirstEnabled) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
-TEST_F(RenderTest, CamerasDrawInDepthOrderEachInsideItsClear) {
+TEST_F(GpuRenderTest, CamerasDrawInDepthOrderEachInsideItsClear) {
     Camera* top = MakeCamera();
     top->depth = 5;
-    top->clearFlags = CameraClearFlags::SolidColor;
     top->backgroundColor = {1, 0, 0, 1};
+    top->rect = {0.5f, 0.0f, 0.5f, 1.0f};
     Camera* bottom = MakeCamera();
     bottom->depth = -1;
     bottom->clearFlags = CameraClearFlags::Skybox;
@@ -185,148 +199,201 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderEachInsideItsClear) {
     RenderSettings::skyBottomColor = {0, 1, 0, 1};
     ASSERT_EQ(Camera::AllCameras(), (std::vector<Camera*>{bottom, top}));
 
-    auto tris = Draw();
-    ASSERT_EQ(tris.size(), 4u);
-    // The sky first: blue along the top edge, green along the bottom.
-    for (int i = 0; i < 2; ++i)
-        for (const auto& v : tris[static_cast<size_t>(i)].v)
-            EXPECT_EQ(v.color, v.pos.y < 1.0f ? glm::vec4(0, 0, 1, 1) : glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(tris[2].v[0].color, glm::vec4(1, 0, 0, 1));
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    // The sky on the left: blue along the top edge, green along the bottom; the later camera's
+    // clear over its right half only.
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 100, 1), {0, 0, 255, 255}, 3));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 100, 1918), {0, 255, 0, 255}, 3));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 1000, 960), {255, 0, 0, 255}));
 }
 
 // ---------------------------------------------------------------- meshes
 
-TEST_F(RenderTest, BoxesAreCulledByPlacementAndBackFaces) {
+TEST_F(GpuRenderTest, BoxesShowByPlacementAndTheDepthOfTheirFaces) {
     struct Case {
         const char* what;
         glm::vec3 pos;
-        size_t triangles;
+        bool seen;
     };
     const Case cases[] = {
-        {"straight ahead: only the face towards the camera", {0, 0, 5}, 2},
-        {"up and to the right: front, left and bottom faces", {2, 2, 6}, 6},
-        {"behind the camera", {0, 0, -5}, 0},
-        {"far off to the side, outside the view", {100, 0, 5}, 0},
-        {"beyond the far plane", {0, 0, 2000}, 0},
+        {"straight ahead", {0, 0, 5}, true},
+        {"behind the camera", {0, 0, -5}, false},
+        {"far off to the side, outside the view", {100, 0, 5}, false},
+        {"beyond the far plane", {0, 0, 2000}, false},
     };
     MakeCamera();
     for (const auto& c : cases) {
-        auto* box = MakeBox(c.pos);
-        EXPECT_EQ(Draw().size(), c.triangles) << c.what;
+        auto* box = MakeBox(c.pos, {1, 1, 0, 1});
+        auto image = Frame();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(cstest::Near(Centre(*image), {255, 255, 0, 255}), c.seen) << c.what;
         Object::Destroy(box->GetGameObject());
         Step();
     }
 }
 
+TEST_F(GpuRenderTest, BackFacesAreCulledUnlessTheMaterialIsDoubleSided) {
+    MakeCamera();
+    auto* go = GameObject::Create("Quad");
+    go->GetTransform()->SetPosition({0, 0, 5});
+    go->GetTransform()->SetEulerAngles({0, 180, 0}); // its front now faces away
+    auto* mr = MeshRenderer::Add(go, Mesh::Quad(1, 1), Material::Create({0, 1, 1, 1}));
+    mr->material->unlit = true;
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), cstest::Bytes(kBackground)));
+    mr->material->doubleSided = true;
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {0, 255, 255, 255}));
+}
+
+TEST_F(GpuRenderTest, AMirroredBoxStillShowsItsOutsideFaces) {
+    MakeCamera();
+    auto* box = MakeBox({0, 0, 5}, {1, 1, 0, 1});
+    box->GetTransform()->SetLocalScale({-1, 1, 1});
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    // Inside the near face's outline but outside the far face's: seen only if the near face
+    // is drawn, not culled as if mirroring had turned it away.
+    const int off = int(0.46f * Camera::Main()->PixelsPerWorldUnit(4.5f));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 + off, 960), {255, 255, 0, 255}));
+}
+
 TEST_F(RenderTest, CullingMaskHidesLayers) {
     Camera* cam = MakeCamera();
     MakeBox({0, 0, 5})->GetGameObject()->SetLayer(5);
-    EXPECT_EQ(Draw().size(), 2u);
+    EXPECT_EQ(Drawn().size(), 1u);
     cam->cullingMask = ~(1 << 5);
-    EXPECT_TRUE(Draw().empty());
+    EXPECT_TRUE(Drawn().empty());
 }
 
 TEST_F(RenderTest, DisabledRendererOrInactiveObjectDrawsNothing) {
     MakeCamera();
     auto* box = MakeBox({0, 0, 5});
     box->SetEnabled(false);
-    EXPECT_TRUE(Draw().empty());
+    EXPECT_TRUE(Drawn().empty());
     box->SetEnabled(true);
     box->GetGameObject()->SetActive(false);
-    EXPECT_TRUE(Draw().empty());
+    EXPECT_TRUE(Drawn().empty());
 }
 
-TEST_F(RenderTest, GeometryCrossingTheNearPlaneIsCutNotMirrored) {
+TEST_F(GpuRenderTest, GeometryCrossingTheNearPlaneIsCutNotMirrored) {
     MakeCamera();
     // A floor from behind the camera to far ahead, one unit below the eye, facing up.
     auto* go = GameObject::Create("Floor");
     go->GetTransform()->SetPosition({0, -1, 0});
     go->GetTransform()->SetEulerAngles({90, 0, 0});
-    MeshRenderer::Add(go, Mesh::Quad(4, 40), Material::Create());
-    auto tris = Draw();
-    ASSERT_FALSE(tris.empty());
-    for (const auto& t : tris)
-        for (const auto& v : t.v) {
-            EXPECT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y));
-            // Below the eye means below the horizon (the lower half, y grows downwards).
-            EXPECT_GE(v.pos.y, 960.0f - 0.01f);
-        }
+    MeshRenderer::Add(go, Mesh::Quad(4, 40), Material::Create({1, 1, 1, 1}))->material->unlit = true;
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    // Below the eye means below the horizon: the lower half is floor, the upper half is not.
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540, 1900), {255, 255, 255, 255}));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540, 400), cstest::Bytes(kBackground)));
 }
 
-TEST_F(RenderTest, PainterOrderIsBackToFrontAndTransparentLast) {
-    MakeCamera();
-    MakeBox({0, 0, 5}, {1, 0, 0, 1});     // near, red
-    MakeBox({0, 0, 10}, {0, 0, 1, 1}, 3); // far, blue, bigger so it peeks out
-    auto tris = Draw();
-    ASSERT_EQ(tris.size(), 4u);
-    EXPECT_GT(tris[0].v[0].color.b, tris[0].v[0].color.r) << "far box first";
-    EXPECT_GT(tris[3].v[0].color.r, tris[3].v[0].color.b) << "near box last";
+TEST_F(GpuRenderTest, NearerSurfacesHideFartherOnesWhateverTheOrder) {
+    for (bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "near box made first" : "far box made first");
+        cstest::ResetAllStatics();
+        RenderSystem::Install();
+        RenderSystem::SetBackend(backend);
+        MakeCamera();
+        MeshRenderer *nearBox = nullptr, *farBox = nullptr;
+        if (nearFirst) nearBox = MakeBox({0, 0, 5}, {1, 0, 0, 1});
+        farBox = MakeBox({0, 0, 10}, {0, 0, 1, 1}, 3); // bigger, so it peeks out round the near one
+        if (!nearFirst) nearBox = MakeBox({0, 0, 5}, {1, 0, 0, 1});
+        // Whatever the sorting order says: depth decides between opaque surfaces.
+        farBox->sortingOrder = 3;
+        auto image = Frame();
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(cstest::Near(Centre(*image), {255, 0, 0, 255})) << cstest::Describe(Centre(*image));
+        // Beside the near box, on the far one's front face.
+        const int off = int(1.3f * Camera::Main()->PixelsPerWorldUnit(8.5f));
+        EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 + off, 960), {0, 0, 255, 255}));
+        (void)nearBox;
+    }
+}
 
-    // A transparent box waits for every opaque one, however far it is.
-    auto* glass = MakeBox({0, 0, 20}, {0, 1, 0, 0.5f}, 8);
-    tris = Draw();
-    ASSERT_EQ(tris.size(), 6u);
-    EXPECT_FLOAT_EQ(tris[5].v[0].color.a, 0.5f);
-    EXPECT_FLOAT_EQ(tris[0].v[0].color.a, 1.0f);
+TEST_F(GpuRenderTest, TransparentMeshesBlendOverWhatIsBehindThem) {
+    MakeCamera();
+    MakeBox({0, 0, 10}, {1, 0, 0, 1}, 3);
+    auto* glass = MakeBox({0, 0, 5}, {0, 1, 0, 0.5f});
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(cstest::Near(Centre(*image), {128, 128, 0, 255}, 3)) << cstest::Describe(Centre(*image));
+    // Flagged transparent at full alpha it still draws after the opaque meshes, and covers them.
     glass->material->transparent = true;
     glass->material->color.a = 1.0f;
-    tris = Draw();
-    EXPECT_GT(tris[5].v[0].color.g, tris[5].v[0].color.r) << "flagged transparent at full alpha";
+    image = Frame();
+    EXPECT_TRUE(cstest::Near(Centre(*image), {0, 255, 0, 255}, 3));
+    ASSERT_TRUE(LastPass());
+    EXPECT_EQ(LastPass()->transparent.size(), 1u);
 }
 
-TEST_F(RenderTest, FloorGoesBehindWhatStandsOnItAndSortingOrderWins) {
-    Camera* cam = MakeCamera({0, 3, -8});
-    cam->GetTransform()->LookAt({0, 0, 0});
-    auto* floor = GameObject::Create("Floor");
-    floor->GetTransform()->SetPosition({0, -1, 0});
-    floor->GetTransform()->SetEulerAngles({90, 0, 0});
-    auto* floorRenderer = MeshRenderer::Add(floor, Mesh::Quad(12, 30), Material::Create({0, 0, 1, 1}));
-    MakeBox({0, -0.25f, 3}, {1, 0, 0, 1}, 1.5f); // standing on the floor, beyond its middle
-    auto tris = Draw();
-    ASSERT_GT(tris.size(), 2u);
-    auto isFloor = [](const Tri& t) { return t.v[0].color.b > t.v[0].color.r; };
-    // The floor (cut at the near plane into a few triangles) all comes first, though its
-    // middle is nearer than the box.
-    size_t floorCount = 0;
-    while (floorCount < tris.size() && isFloor(tris[floorCount])) ++floorCount;
-    EXPECT_GE(floorCount, 2u);
-    for (size_t i = floorCount; i < tris.size(); ++i) EXPECT_FALSE(isFloor(tris[i])) << i;
-
-    // A far wall put in front of the order draws first regardless of depth.
-    floorRenderer->sortingOrder = 1;
-    tris = Draw();
-    EXPECT_TRUE(isFloor(tris[tris.size() - 1]));
+TEST_F(RenderTest, OpaqueMeshesGoFrontToBackAndTransparentOnesBackToFront) {
+    MakeCamera();
+    MakeBox({0, 0, 9});
+    MakeBox({0, 0, 3});
+    MakeBox({0, 0, 6})->sortingOrder = -1;
+    for (float z : {4.0f, 8.0f}) MakeBox({0, 0, z}, {1, 1, 1, 0.5f});
+    Step();
+    const CameraPass* pass = LastPass();
+    ASSERT_TRUE(pass);
+    ASSERT_EQ(pass->opaque.size(), 3u);
+    // The sorting order first, then the nearest first.
+    EXPECT_EQ(pass->opaque[0].distance, 6.0f);
+    EXPECT_EQ(pass->opaque[1].distance, 3.0f);
+    EXPECT_EQ(pass->opaque[2].distance, 9.0f);
+    ASSERT_EQ(pass->transparent.size(), 2u);
+    EXPECT_EQ(pass->transparent[0].distance, 8.0f);
+    EXPECT_EQ(pass->transparent[1].distance, 4.0f);
 }
 
-TEST_F(RenderTest, FacesAreFlatShadedByTheSunAndAmbient) {
+TEST_F(GpuRenderTest, FacesAreFlatShadedByTheSunAndAmbient) {
     MakeCamera();
     auto* box = MakeBox({0, 0, 5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    box->material->unlit = false;
     RenderSettings::ambientLight = glm::vec3(0.2f);
     RenderSettings::sunColor = glm::vec3(1.0f);
     RenderSettings::sunIntensity = 0.5f;
 
-    RenderSettings::sunDirection = {0, 0, 1}; // shining from behind the camera onto the front face
-    glm::vec4 lit = Draw().at(0).v[0].color;
-    EXPECT_NEAR(lit.r, 0.5f * (0.2f + 0.5f), 1e-5f);
-
-    RenderSettings::sunDirection = {0, 0, -1}; // from behind the box: the face sees only ambient
-    glm::vec4 away = Draw().at(0).v[0].color;
-    EXPECT_NEAR(away.r, 0.5f * 0.2f, 1e-5f);
-    EXPECT_GT(Luma(lit), Luma(away));
-
-    box->material->unlit = true;
-    EXPECT_EQ(Draw().at(0).v[0].color, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    struct Case {
+        const char* what;
+        glm::vec3 sun;
+        bool unlit;
+        float expected;
+    };
+    const Case cases[] = {
+        {"from behind the camera onto the front face", {0, 0, 1}, false, 0.5f * (0.2f + 0.5f)},
+        {"from behind the box: the face sees only ambient", {0, 0, -1}, false, 0.5f * 0.2f},
+        {"at 60 degrees", {0, -std::sin(glm::radians(60.0f)), 0.5f}, false, 0.5f * (0.2f + 0.5f * 0.5f)},
+        {"unlit ignores the light", {0, 0, -1}, true, 0.5f},
+    };
+    for (const auto& c : cases) {
+        RenderSettings::sunDirection = c.sun;
+        box->material->unlit = c.unlit;
+        glm::ivec4 px = Centre(*Frame());
+        EXPECT_NEAR(px.r, c.expected * 255.0f, 2.0f) << c.what;
+        EXPECT_EQ(px.r, px.g) << c.what;
+    }
 }
 
-TEST_F(RenderTest, DoubleSidedMaterialShowsBackFaces) {
+TEST_F(GpuRenderTest, AMeshEditedAfterItWasDrawnIsUploadedAgain) {
     MakeCamera();
-    auto* go = GameObject::Create("Quad");
-    go->GetTransform()->SetPosition({0, 0, 5});
-    go->GetTransform()->SetEulerAngles({0, 180, 0}); // its front now faces away
-    auto* mr = MeshRenderer::Add(go, Mesh::Quad(1, 1), Material::Create());
-    EXPECT_TRUE(Draw().empty());
-    mr->material->doubleSided = true;
-    EXPECT_EQ(Draw().size(), 2u);
+    auto* box = MakeBox({0, 0, 5}, {1, 1, 1, 1});
+    ASSERT_TRUE(cstest::Near(Centre(*Frame()), {255, 255, 255, 255}));
+    const int uploads = backend->GetStats().meshUploads;
+    Frame();
+    EXPECT_EQ(backend->GetStats().meshUploads, uploads) << "an unchanged mesh stays on the GPU";
+    MeshPtr mesh = box->GetMesh();
+    mesh->colors.assign(mesh->vertices.size(), glm::vec4(1, 0, 0, 1));
+    mesh->MarkChanged();
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {255, 0, 0, 255}));
+    EXPECT_EQ(backend->GetStats().meshUploads, uploads + 1);
+    // A triangle naming a vertex the mesh lacks is left out, not read out of bounds.
+    mesh->triangles.push_back(0);
+    mesh->triangles.push_back(1);
+    mesh->triangles.push_back(999);
+    mesh->MarkChanged();
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {255, 0, 0, 255}));
 }
 
 // ---------------------------------------------------------------- mesh builders
@@ -398,35 +465,37 @@ TEST(MeshBuilders, FanIsAFlatSectorAroundForward) {
 
 // ---------------------------------------------------------------- sprites
 
-TEST_F(RenderTest, SpriteDrawsItsTextureAsAWorldQuad) {
+TEST_F(GpuRenderTest, SpriteDrawsItsTextureAsAWorldQuad) {
     MakeCamera();
-    auto tex = Texture::Create(100, 50);
-    auto sprite = Sprite::FromTexture(tex);
+    // Red top half, blue bottom half.
+    std::vector<uint8_t> px(100 * 50 * 4);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            uint8_t* p = &px[size_t((y * 100 + x) * 4)];
+            p[0] = y < 25 ? 255 : 0;
+            p[2] = y < 25 ? 0 : 255;
+            p[1] = x < 50 ? 0 : 255;
+            p[3] = 255;
+        }
+    auto sprite = Sprite::FromTexture(Texture::Create(100, 50, std::move(px)));
     auto* go = GameObject::Create("Sprite");
     go->GetTransform()->SetPosition({0, 0, 5});
     auto* sr = go->AddComponent<SpriteRenderer>(sprite);
-    sr->color = {1, 1, 1, 0.5f};
-    auto tris = Draw();
-    ASSERT_EQ(tris.size(), 2u);
-    float ppw = Camera::Main()->PixelsPerWorldUnit(5.0f);
-    glm::vec2 lo{1e9f}, hi{-1e9f};
-    for (const auto& t : tris) {
-        EXPECT_EQ(t.texture, tex);
-        for (const auto& v : t.v) {
-            lo = glm::min(lo, v.pos);
-            hi = glm::max(hi, v.pos);
-            EXPECT_FLOAT_EQ(v.color.a, 0.5f);
-            // Texture v runs from the top: the quad's top edge samples v = 0.
-            EXPECT_FLOAT_EQ(v.uv.y, v.pos.y < 960.0f ? 0.0f : 1.0f);
-        }
-    }
-    EXPECT_NEAR(hi.x - lo.x, 1.0f * ppw, 0.05f);
-    EXPECT_NEAR(hi.y - lo.y, 0.5f * ppw, 0.05f);
-    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 540.0f, 0.05f);
+    auto image = Frame();
+    ASSERT_TRUE(image);
+    const int ppw = int(Camera::Main()->PixelsPerWorldUnit(5.0f));
+    // One world unit wide, half as tall, centred; the texture's top row at the quad's top.
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 - ppw / 4, 960 - ppw / 8), {255, 0, 0, 255}, 3));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 - ppw / 4, 960 + ppw / 8), {0, 0, 255, 255}, 3));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 + ppw / 4, 960 + ppw / 8), {0, 255, 255, 255}, 3));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 - ppw / 2 - 3, 960), cstest::Bytes(kBackground)));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540, 960 - ppw / 4 - 3), cstest::Bytes(kBackground)));
 
     sr->flipX = true;
-    for (const auto& t : Draw())
-        for (const auto& v : t.v) EXPECT_FLOAT_EQ(v.uv.x, v.pos.x < 540.0f ? 1.0f : 0.0f);
+    sr->color = {1, 1, 1, 0.5f};
+    image = Frame();
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 - ppw / 4, 960 + ppw / 8), {0, 128, 128, 255}, 3))
+        << cstest::Describe(cstest::PixelAt(*image, 540 - ppw / 4, 960 + ppw / 8));
 }
 
 // ---------------------------------------------------------------- the frame
@@ -456,12 +525,17 @@ TEST_F(RenderTest, BackendGetsEachFrameAndOverlaysDrawLastByKey) {
     int late = RenderSystem::AddOverlay([&](DrawList& l) { calls.push_back(10); quad(l, {0, 1, 0, 1}); }, 10);
     RenderSystem::AddOverlay([&](DrawList& l) { calls.push_back(-1); quad(l, {1, 0, 1, 1}); }, -1);
 
-    // Without a backend the list is still built.
-    auto tris = Draw();
+    // Without a backend the list is still built: the camera's pass, then the overlays' quads
+    // (one command, as they share a texture), lowest key first.
+    Step();
     EXPECT_EQ(calls, (std::vector<int>{-1, 10}));
-    ASSERT_EQ(tris.size(), 2u + 4u);
-    EXPECT_EQ(tris[2].v[0].color, glm::vec4(1, 0, 1, 1));
-    EXPECT_EQ(tris[4].v[0].color, glm::vec4(0, 1, 0, 1));
+    const auto& cmds = RenderSystem::LastDrawList().cmds;
+    ASSERT_EQ(cmds.size(), 2u);
+    ASSERT_TRUE(cmds[0].camera);
+    EXPECT_EQ(cmds[0].camera->opaque.size(), 1u);
+    ASSERT_EQ(cmds[1].vertices.size(), 8u);
+    EXPECT_EQ(cmds[1].vertices[0].color, glm::vec4(1, 0, 1, 1));
+    EXPECT_EQ(cmds[1].vertices[4].color, glm::vec4(0, 1, 0, 1));
 
     auto backend = std::make_shared<RecordingBackend>();
     RenderSystem::SetBackend(backend);
@@ -489,8 +563,8 @@ TEST_F(RenderTest, PreRenderHooksRunOnceBeforeEachRenderOfTheirCamera) {
     });
     Step(3);
     EXPECT_EQ(calls, 3);
-    ASSERT_FALSE(RenderSystem::LastDrawList().cmds.empty());
-    EXPECT_EQ(RenderSystem::LastDrawList().cmds[0].clipRect, glm::vec4(0, 0, 540, 1920));
+    ASSERT_TRUE(LastPass());
+    EXPECT_EQ(LastPass()->viewport, glm::vec4(0, 0, 540, 1920));
 
     cam->SetEnabled(false);
     Step();

@@ -134,8 +134,9 @@ TEST_F(CameraResizeControllerTest, DefaultsFitTheLandscapeHdScreenBeforeTheFirst
     EXPECT_EQ(Screen::RequestedResolution(), (ScreenResolution{1600, 720, true}));
     EXPECT_EQ(fit->screenSize, (Size{2400, 1080}));
     ASSERT_FALSE(RenderSystem::LastDrawList().cmds.empty());
-    EXPECT_EQ(RenderSystem::LastDrawList().cmds[0].clipRect, glm::vec4(240, 0, 1920, 1080))
-        << "the camera's clear is clipped to the central 1920 x 1080, seen by that very render";
+    ASSERT_TRUE(RenderSystem::LastDrawList().cmds[0].camera);
+    EXPECT_EQ(RenderSystem::LastDrawList().cmds[0].camera->viewport, glm::vec4(240, 0, 1920, 1080))
+        << "the camera draws in the central 1920 x 1080, seen by that very render";
 }
 
 TEST_F(CameraResizeControllerTest, AdjustsAgainOnlyWhenTheScreenChangesOrSetResolutionIsCalled) {

@@ -12,7 +12,7 @@
 #include "game/effects/FlyText.h"
 #include "game/effects/PostEffectOutline.h"
 #include "game/effects/TmpText.h"
-#include "platform/sdl/SdlRenderBackend.h"
+#include "platform/gles/GlesRenderBackend.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -161,7 +161,7 @@ protected:
     }
     TexturePtr Shot() {
         std::string error;
-        std::shared_ptr<platform::SdlRenderBackend> backend = platform::SdlRenderBackend::CreateOffscreen(kW, kH, error);
+        if (!backend) backend = platform::GlesRenderBackend::CreateOffscreen(kW, kH, error);
         EXPECT_TRUE(backend) << error;
         RenderSystem::SetBackend(backend);
         Step();
@@ -175,6 +175,7 @@ protected:
         return n;
     }
     Camera* camera = nullptr;
+    std::shared_ptr<platform::GlesRenderBackend> backend;
 };
 
 TEST_F(OutlineTest, DrawsTheLineAroundTheBoxAndLeavesItsFaceAndTheBackground) {

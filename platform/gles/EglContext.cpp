@@ -1,0 +1,71 @@
+#include "platform/gles/EglContext.h"
+
+#include <cstdio>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+namespace platform {
+namespace {
+
+constexpr const char* kPackages = "(Debian: libegl1, libegl-mesa0, libgles2, libgl1-mesa-dri)";
+
+std::string EglError(const char* what) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
+    return buf;
+}
+
+} // namespace
+
+std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) {
+        error = std::string("no EGL platform displays (eglGetPlatformDisplayEXT is missing) ") + kPackages;
+        return nullptr;
+    }
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        error = EglError("starting Mesa's surfaceless EGL platform") + " " + kPackages;
+        return nullptr;
+    }
+    auto ctx = std::unique_ptr<EglContext>(new EglContext());
+    ctx->_display = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        error = EglError("choosing OpenGL ES through EGL") + " " + kPackages;
+        return nullptr;
+    }
+    // No surface, so no config is needed (EGL_KHR_no_config_context); fall back to any ES 3 one.
+    EGLConfig config = EGL_NO_CONFIG_KHR;
+    const EGLint want[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLint count = 0;
+    if (eglChooseConfig(display, want, &config, 1, &count) != EGL_TRUE || count < 1) config = EGL_NO_CONFIG_KHR;
+    const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attribs);
+    if (context == EGL_NO_CONTEXT) {
+        error = EglError("creating an OpenGL ES 3.0 context") + " " + kPackages;
+        return nullptr;
+    }
+    ctx->_context = context;
+    if (!ctx->MakeCurrent()) {
+        error = EglError("making a surfaceless context current (EGL_KHR_surfaceless_context)") + " " + kPackages;
+        return nullptr;
+    }
+    return ctx;
+}
+
+bool EglContext::MakeCurrent() {
+    if (eglGetCurrentContext() == _context) return true;
+    return eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context) == EGL_TRUE;
+}
+
+EglContext::~EglContext() {
+    if (!_display) return;
+    if (_context) {
+        if (eglGetCurrentContext() == _context) eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(_display, _context);
+    }
+    // The display is shared by every context of the process; EGL counts nothing, so it stays up.
+}
+
+} // namespace platform

@@ -1,0 +1,1234 @@
+#include "platform/gles/GlesRenderBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <GLES3/gl3.h>
+#include "engine/core/Debug.h"
+#include "platform/gles/EglContext.h"
+
+namespace platform {
+namespace {
+
+// ---------------------------------------------------------------- programs
+
+constexpr const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+out vec3 v_cam;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    vec4 c = u_view * (u_model * vec4(a_pos, 1.0));
+    v_cam = c.xyz;
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_proj * c;
+}
+)";
+
+// Flat shading: the face normal comes from the screen-space derivatives of the camera-space
+// position, turned towards the eye so a double-sided face is lit as seen.
+constexpr const char* kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 v_cam;
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_lit;
+uniform int u_ortho;
+uniform mat3 u_camToWorld;
+uniform vec3 u_ambient;
+uniform vec3 u_sunDir;
+uniform vec3 u_sun;
+uniform vec3 u_fog; // on, start, end
+uniform vec3 u_fogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = u_color * v_color;
+    vec3 col = base.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(cross(dFdx(v_cam), dFdy(v_cam)));
+        bool away = u_ortho == 1 ? n.z > 0.0 : dot(n, v_cam) > 0.0;
+        if (away) n = -n;
+        vec3 w = normalize(u_camToWorld * n);
+        col = base.rgb * (u_ambient + u_sun * max(0.0, dot(w, u_sunDir)));
+    }
+    col = clamp(col + u_emission, 0.0, 1.0);
+    if (u_fog.x > 0.5) {
+        float d = length(v_cam);
+        float span = u_fog.z - u_fog.y;
+        float f = span > 1e-6 ? clamp((d - u_fog.y) / span, 0.0, 1.0) : (d >= u_fog.z ? 1.0 : 0.0);
+        col = mix(col, u_fogColor, f);
+    }
+    fragColor = texture(u_tex, v_uv) * vec4(col, base.a);
+}
+)";
+
+constexpr const char* kFlatVs = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform vec2 u_size;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = vec4(a_pos.x / u_size.x * 2.0 - 1.0, 1.0 - a_pos.y / u_size.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFlatFs = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 fragColor;
+void main() { fragColor = texture(u_tex, v_uv) * v_color; }
+)";
+
+constexpr const char* kBlitVs = R"(#version 300 es
+out vec2 uv;
+void main() {
+    vec2 q = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = q;
+    gl_Position = vec4(q * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// What every image program may use (see engine::Shader).
+constexpr const char* kBlitPreamble = R"(#version 300 es
+precision highp float;
+in vec2 uv;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform highp sampler2D _CameraDepthTexture;
+uniform vec2 _CameraNearFar;
+uniform float _CameraOrthographic;
+float InverseEyeDepth(float d) {
+    if (d >= 1.0) return 0.0;
+    float n = _CameraNearFar.x, f = _CameraNearFar.y;
+    if (_CameraOrthographic > 0.5) return 1.0 / (n + d * (f - n));
+    return ((f + n) - (2.0 * d - 1.0) * (f - n)) / (2.0 * f * n);
+}
+)";
+
+constexpr const char* kCopyFs = "void main() { fragColor = texture(_MainTex, uv); }\n";
+
+GLuint Compile(GLenum type, const std::string& src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::string text(static_cast<size_t>(std::max(n, 1)), '\0');
+        glGetShaderInfoLog(s, n, nullptr, text.data());
+        log = text.c_str();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+// A linked program, or 0 with the compiler's or linker's log.
+GLuint Link(const std::string& vs, const std::string& fs, std::string& log) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
+        std::string text(static_cast<size_t>(std::max(n, 1)), '\0');
+        glGetProgramInfoLog(p, n, nullptr, text.data());
+        log = text.c_str();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, view, proj, tex, color, emission, lit, ortho, camToWorld, ambient, sunDir, sun, fog, fogColor;
+    void Locate() {
+        model = glGetUniformLocation(id, "u_model");
+        view = glGetUniformLocation(id, "u_view");
+        proj = glGetUniformLocation(id, "u_proj");
+        tex = glGetUniformLocation(id, "u_tex");
+        color = glGetUniformLocation(id, "u_color");
+        emission = glGetUniformLocation(id, "u_emission");
+        lit = glGetUniformLocation(id, "u_lit");
+        ortho = glGetUniformLocation(id, "u_ortho");
+        camToWorld = glGetUniformLocation(id, "u_camToWorld");
+        ambient = glGetUniformLocation(id, "u_ambient");
+        sunDir = glGetUniformLocation(id, "u_sunDir");
+        sun = glGetUniformLocation(id, "u_sun");
+        fog = glGetUniformLocation(id, "u_fog");
+        fogColor = glGetUniformLocation(id, "u_fogColor");
+    }
+};
+
+struct BlitProgram {
+    std::weak_ptr<const engine::Shader> owner;
+    GLuint id = 0; // 0: it did not compile; its blits copy
+    GLint mainTex = -1, texel = -1, depth = -1, nearFar = -1, ortho = -1;
+    std::unordered_map<std::string, GLint> props;
+    void Locate() {
+        mainTex = glGetUniformLocation(id, "_MainTex");
+        texel = glGetUniformLocation(id, "_MainTex_TexelSize");
+        depth = glGetUniformLocation(id, "_CameraDepthTexture");
+        nearFar = glGetUniformLocation(id, "_CameraNearFar");
+        ortho = glGetUniformLocation(id, "_CameraOrthographic");
+    }
+    GLint Prop(const std::string& name) {
+        auto it = props.find(name);
+        if (it != props.end()) return it->second;
+        return props[name] = glGetUniformLocation(id, name.c_str());
+    }
+};
+
+// A rectangle x, y, width, height in pixels, GL origin bottom-left.
+glm::ivec4 Intersect(const glm::ivec4& a, const glm::ivec4& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
+    if (a.z <= 0 || a.w <= 0) return b;
+    if (b.z <= 0 || b.w <= 0) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Room round what moved for the image passes, which read neighbouring pixels.
+constexpr int kDirtyMargin = 8;
+// Targets nobody asked for in this many frames are freed.
+constexpr int kPoolFrames = 120;
+
+} // namespace
+
+// ---------------------------------------------------------------- GPU objects
+
+// What a blit reads and writes: a framebuffer with its colour (and maybe depth) texture.
+struct Surface {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool operator==(const Surface&) const = default;
+};
+
+struct GlesTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    // The colour alone: image passes sample the depth texture, so they must not draw into a
+    // framebuffer it is attached to.
+    GLuint colorFbo = 0;
+    int width = 0, height = 0;
+    bool busy = false;
+    int64_t lastUsed = 0;
+
+    bool Create(int w, int h, bool withDepth) {
+        width = w;
+        height = h;
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+        for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
+        for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (withDepth) {
+            glGenTextures(1, &depth);
+            glBindTexture(GL_TEXTURE_2D, depth);
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, w, h);
+            for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, p, GL_NEAREST);
+            for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        }
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (withDepth) {
+            glGenFramebuffers(1, &colorFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, colorFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+            ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        return ok;
+    }
+    Surface View() const { return {colorFbo ? colorFbo : fbo, color, depth, width, height}; }
+    ~GlesTarget() {
+        if (colorFbo) glDeleteFramebuffers(1, &colorFbo);
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteTextures(1, &color);
+        if (depth) glDeleteTextures(1, &depth);
+    }
+};
+
+struct GlesPrograms {
+    MeshProgram mesh;
+    GLuint flat = 0;
+    GLint flatSize = -1, flatTex = -1;
+    BlitProgram copy;
+    std::unordered_map<const engine::Shader*, BlitProgram> blits;
+    ~GlesPrograms() {
+        if (mesh.id) glDeleteProgram(mesh.id);
+        if (flat) glDeleteProgram(flat);
+        if (copy.id) glDeleteProgram(copy.id);
+        for (auto& [k, b] : blits)
+            if (b.id) glDeleteProgram(b.id);
+    }
+};
+
+struct GlesRenderBackend::GpuMesh {
+    std::weak_ptr<engine::Mesh> owner;
+    int version = 0;
+    size_t vertexCount = 0, indexSource = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    glm::vec3 lo{0.0f}, hi{0.0f};
+    ~GpuMesh() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GlesRenderBackend::GpuTexture {
+    std::weak_ptr<engine::Texture> owner;
+    int version = 0;
+    int width = 0, height = 0;
+    GLuint id = 0;
+    ~GpuTexture() {
+        if (id) glDeleteTextures(1, &id);
+    }
+};
+
+struct GlesRenderBackend::PassCache {
+    StaticSplit split;
+    std::unique_ptr<GlesTarget> raw;  // the still meshes: colour and depth, before the image passes
+    std::unique_ptr<GlesTarget> out;  // the same after the image passes
+    std::unique_ptr<GlesTarget> work; // raw plus what moved, this frame
+    glm::ivec4 lastDirty{0};          // what the work target holds beyond raw
+    bool workFresh = false;           // work equals raw everywhere
+    int64_t lastUsed = 0;
+};
+
+// ---------------------------------------------------------------- set-up
+
+GlesRenderBackend::GlesRenderBackend() = default;
+
+GlesRenderBackend::~GlesRenderBackend() {
+    MakeCurrent();
+    _caches.clear();
+    _pool.clear();
+    _offscreen.reset();
+    _meshes.clear();
+    _textures.clear();
+    _programs.reset();
+    if (_streamVao) glDeleteVertexArrays(1, &_streamVao);
+    if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
+    if (_streamVbo) glDeleteBuffers(1, &_streamVbo);
+    if (_streamIbo) glDeleteBuffers(1, &_streamIbo);
+    if (_white) glDeleteTextures(1, &_white);
+    _egl.reset();
+}
+
+void GlesRenderBackend::MakeCurrent() {
+    if (_egl) _egl->MakeCurrent();
+}
+
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateForWindow(std::function<void()> swap, std::string& error) {
+    std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
+    b->_swap = std::move(swap);
+    if (!b->Init(error)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateOffscreen(int width, int height, std::string& error) {
+    std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
+    b->_egl = EglContext::Create(error);
+    if (!b->_egl) return nullptr;
+    if (!b->Init(error)) return nullptr;
+    b->_offscreen = std::make_unique<GlesTarget>();
+    if (!b->_offscreen->Create(std::max(1, width), std::max(1, height), true)) {
+        error = "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer";
+        return nullptr;
+    }
+    return b;
+}
+
+bool GlesRenderBackend::Init(std::string& error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES ", 10) != 0 || version[10] < '3') {
+        error = std::string("OpenGL ES 3.0 is needed; the driver offers ") + (version ? version : "none") +
+                " (Debian: libgles2, libgl1-mesa-dri)";
+        return false;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    _rendererName = renderer ? renderer : "";
+    _programs = std::make_unique<GlesPrograms>();
+    std::string log;
+    _programs->mesh.id = Link(kMeshVs, kMeshFs, log);
+    if (!_programs->mesh.id) {
+        error = "the mesh program does not compile: " + log;
+        return false;
+    }
+    _programs->mesh.Locate();
+    _programs->flat = Link(kFlatVs, kFlatFs, log);
+    if (!_programs->flat) {
+        error = "the flat program does not compile: " + log;
+        return false;
+    }
+    _programs->flatSize = glGetUniformLocation(_programs->flat, "u_size");
+    _programs->flatTex = glGetUniformLocation(_programs->flat, "u_tex");
+    _programs->copy.id = Link(kBlitVs, std::string(kBlitPreamble) + kCopyFs, log);
+    if (!_programs->copy.id) {
+        error = "the copy program does not compile: " + log;
+        return false;
+    }
+    _programs->copy.Locate();
+
+    glGenVertexArrays(1, &_emptyVao);
+    glGenVertexArrays(1, &_streamVao);
+    glGenBuffers(1, &_streamVbo);
+    glGenBuffers(1, &_streamIbo);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+void GlesRenderBackend::SetDrawableSize(int width, int height) {
+    _drawableW = width;
+    _drawableH = height;
+}
+
+// ---------------------------------------------------------------- uploads
+
+GlesRenderBackend::GpuMesh* GlesRenderBackend::Upload(const engine::MeshPtr& mesh) {
+    auto& slot = _meshes[mesh.get()];
+    if (slot && slot->owner.lock() == mesh && slot->version == mesh->Version() &&
+        slot->vertexCount == mesh->vertices.size() && slot->indexSource == mesh->triangles.size())
+        return slot.get();
+    if (!slot) slot = std::make_unique<GpuMesh>();
+    GpuMesh& g = *slot;
+    g.owner = mesh;
+    g.version = mesh->Version();
+    g.vertexCount = mesh->vertices.size();
+    g.indexSource = mesh->triangles.size();
+
+    const size_t nv = mesh->vertices.size();
+    const bool hasUv = mesh->uv.size() == nv, hasColor = mesh->colors.size() == nv;
+    _scratch.clear();
+    _scratch.reserve(nv * 9);
+    g.lo = nv ? mesh->vertices[0] : glm::vec3(0.0f);
+    g.hi = g.lo;
+    for (size_t i = 0; i < nv; ++i) {
+        const glm::vec3& p = mesh->vertices[i];
+        const glm::vec4 c = hasColor ? mesh->colors[i] : glm::vec4(1.0f);
+        const glm::vec2 uv = hasUv ? mesh->uv[i] : glm::vec2(0.0f);
+        _scratch.insert(_scratch.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+        g.lo = glm::min(g.lo, p);
+        g.hi = glm::max(g.hi, p);
+    }
+    // A triangle naming a vertex the mesh does not have is left out, not read out of bounds.
+    _scratchIdx.clear();
+    for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+        int a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
+        if (a < 0 || b < 0 || c < 0 || size_t(a) >= nv || size_t(b) >= nv || size_t(c) >= nv) continue;
+        _scratchIdx.insert(_scratchIdx.end(), {unsigned(a), unsigned(b), unsigned(c)});
+    }
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_scratch.size() * sizeof(float)), _scratch.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
+                 GL_STATIC_DRAW);
+    constexpr GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glBindVertexArray(0);
+    g.count = GLsizei(_scratchIdx.size());
+    ++_stats.meshUploads;
+    return &g;
+}
+
+unsigned GlesRenderBackend::Upload(const engine::TexturePtr& tex) {
+    auto& slot = _textures[tex->Id()];
+    if (slot && slot->version == tex->Version() && !slot->owner.expired()) return slot->id;
+    if (!slot) slot = std::make_unique<GpuTexture>();
+    GpuTexture& g = *slot;
+    if (tex->Width() <= 0 || tex->Height() <= 0 ||
+        tex->Pixels().size() < size_t(tex->Width()) * size_t(tex->Height()) * 4)
+        return _white;
+    if (!g.id) {
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        for (GLenum p : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, p, GL_LINEAR);
+        for (GLenum p : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, p, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, g.id);
+    }
+    if (g.width == tex->Width() && g.height == tex->Height())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->Width(), tex->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->Pixels().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->Pixels().data());
+    g.owner = tex;
+    g.version = tex->Version();
+    g.width = tex->Width();
+    g.height = tex->Height();
+    ++_stats.textureUploads;
+    return g.id;
+}
+
+void GlesRenderBackend::Evict() {
+    std::erase_if(_meshes, [](const auto& kv) { return !kv.second || kv.second->owner.expired(); });
+    std::erase_if(_textures, [](const auto& kv) { return !kv.second || kv.second->owner.expired(); });
+}
+
+// ---------------------------------------------------------------- targets
+
+GlesTarget* GlesRenderBackend::TakeTarget(int width, int height, bool depth) {
+    for (auto& t : _pool)
+        if (!t->busy && t->width == width && t->height == height && (t->depth != 0) == depth) {
+            t->busy = true;
+            t->lastUsed = _frame;
+            return t.get();
+        }
+    auto t = std::make_unique<GlesTarget>();
+    if (!t->Create(width, height, depth)) {
+        engine::Debug::LogError("cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
+                                " render target");
+        return nullptr;
+    }
+    t->busy = true;
+    t->lastUsed = _frame;
+    _pool.push_back(std::move(t));
+    return _pool.back().get();
+}
+
+void GlesRenderBackend::GiveTarget(GlesTarget* t) {
+    if (t) t->busy = false;
+}
+
+void GlesRenderBackend::CopyToOutput(GlesTarget& src, const glm::ivec4& dst, const glm::ivec4* rect) {
+    glm::ivec4 r = rect ? *rect : glm::ivec4(0, 0, src.width, src.height);
+    if (r.z <= 0 || r.w <= 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, dst.x + r.x, dst.y + r.y, dst.x + r.x + r.z, dst.y + r.y + r.w,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void GlesRenderBackend::Present(const engine::DrawList& list, int width, int height) {
+    MakeCurrent();
+    Output out;
+    out.logicalW = std::max(1, width);
+    out.logicalH = std::max(1, height);
+    if (_offscreen) {
+        if (_offscreen->width != out.logicalW || _offscreen->height != out.logicalH) {
+            _offscreen = std::make_unique<GlesTarget>();
+            _offscreen->Create(out.logicalW, out.logicalH, true);
+        }
+        out.fbo = _offscreen->fbo;
+        out.width = out.logicalW;
+        out.height = out.logicalH;
+        out.box = {0, 0, out.width, out.height};
+    } else {
+        out.fbo = 0;
+        out.width = _drawableW > 0 ? _drawableW : out.logicalW;
+        out.height = _drawableH > 0 ? _drawableH : out.logicalH;
+        // Letterboxed: the whole logical frame, as large as fits, centred.
+        out.scale = std::min(float(out.width) / float(out.logicalW), float(out.height) / float(out.logicalH));
+        int w = std::max(1, int(std::lround(out.logicalW * out.scale)));
+        int h = std::max(1, int(std::lround(out.logicalH * out.scale)));
+        out.box = {(out.width - w) / 2, (out.height - h) / 2, w, h};
+    }
+    _stats.drawCalls = 0;
+    Draw(list, out, _caching);
+    _lastW = width;
+    _lastH = height;
+    _presented = true;
+    if (_keepNext) {
+        _kept = std::make_unique<engine::DrawList>(list);
+        _keptW = width;
+        _keptH = height;
+        _keepNext = false;
+    }
+    if (_swap) _swap();
+    Evict();
+    // Pooled targets and caches of cameras that stopped asking for them go.
+    ++_frame;
+    for (auto& t : _pool) t->busy = false;
+    std::erase_if(_pool, [this](const auto& t) { return !t->busy && _frame - t->lastUsed > kPoolFrames; });
+    std::erase_if(_caches, [this](const auto& kv) { return _frame - kv.second->lastUsed > kPoolFrames; });
+    _stats.cachedMeshes = int(_meshes.size());
+    _stats.cachedTextures = int(_textures.size());
+    _stats.pooledTargets = int(_pool.size());
+}
+
+void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool useCache) {
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, out.width, out.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Black first so letterbox bars stay black, then the frame's clear colour over the game area.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(out.box.x, out.box.y, out.box.z, out.box.w);
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    int passIndex = 0;
+    for (size_t i = 0; i < list.cmds.size();) {
+        if (list.cmds[i].camera) {
+            DrawPass(*list.cmds[i].camera, out, useCache, passIndex++);
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < list.cmds.size() && !list.cmds[j].camera) ++j;
+        DrawOverlay(list, i, j, out);
+        i = j;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out) {
+    // One upload for the run: every command's vertices, then draws by offset.
+    static_assert(sizeof(engine::DrawVertex) == 8 * sizeof(float), "DrawVertex is uploaded as it is");
+    _scratch.clear();
+    _scratchIdx.clear();
+    struct Span {
+        size_t offset, count;
+    };
+    std::vector<Span> spans;
+    spans.reserve(last - first);
+    for (size_t i = first; i < last; ++i) {
+        const auto& cmd = list.cmds[i];
+        size_t base = _scratch.size() / 8;
+        size_t at = _scratchIdx.size();
+        const float* v = reinterpret_cast<const float*>(cmd.vertices.data());
+        _scratch.insert(_scratch.end(), v, v + cmd.vertices.size() * 8);
+        const size_t n = cmd.indices.size() - cmd.indices.size() % 3;
+        for (size_t k = 0; k < n; ++k) {
+            int idx = cmd.indices[k];
+            _scratchIdx.push_back(idx >= 0 && size_t(idx) < cmd.vertices.size() ? unsigned(base + size_t(idx))
+                                                                                 : unsigned(base));
+        }
+        spans.push_back({at, n});
+    }
+    if (_scratchIdx.empty()) return;
+    glBindVertexArray(_streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_scratch.size() * sizeof(float)), _scratch.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
+                 GL_STREAM_DRAW);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glViewport(out.box.x, out.box.y, out.box.z, out.box.w);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_programs->flat);
+    glUniform2f(_programs->flatSize, float(out.logicalW), float(out.logicalH));
+    glUniform1i(_programs->flatTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_SCISSOR_TEST);
+    for (size_t i = first; i < last; ++i) {
+        const auto& cmd = list.cmds[i];
+        const Span& s = spans[i - first];
+        if (s.count < 3) continue;
+        glm::ivec4 sc = out.box;
+        if (cmd.clip) {
+            // Top-left logical pixels to bottom-left framebuffer pixels.
+            const glm::vec4& c = cmd.clipRect;
+            int x0 = out.box.x + int(std::floor(c.x * out.scale));
+            int x1 = out.box.x + int(std::ceil((c.x + c.z) * out.scale));
+            int y0 = out.box.y + int(std::floor((float(out.logicalH) - (c.y + c.w)) * out.scale));
+            int y1 = out.box.y + int(std::ceil((float(out.logicalH) - c.y) * out.scale));
+            sc = Intersect(out.box, {x0, y0, x1 - x0, y1 - y0});
+            if (sc.z <= 0 || sc.w <= 0 || c.z <= 0.0f || c.w <= 0.0f) continue;
+        }
+        glScissor(sc.x, sc.y, sc.z, sc.w);
+        glBindTexture(GL_TEXTURE_2D, cmd.texture ? Upload(cmd.texture) : _white);
+        glDrawElements(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(s.offset * sizeof(unsigned)));
+        ++_stats.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
+    using engine::PassClear;
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+    case PassClear::Solid:
+        glClearColor(pass.clearTop.r, pass.clearTop.g, pass.clearTop.b, pass.clearTop.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    case PassClear::Gradient: {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        const engine::DrawVertex v[4] = {{{0, 0}, pass.clearTop, {0, 0}},
+                                         {{1, 0}, pass.clearTop, {0, 0}},
+                                         {{1, 1}, pass.clearBottom, {0, 0}},
+                                         {{0, 1}, pass.clearBottom, {0, 0}}};
+        const unsigned idx[6] = {0, 1, 2, 0, 2, 3};
+        glBindVertexArray(_streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+        constexpr GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glUseProgram(_programs->flat);
+        glUniform2f(_programs->flatSize, 1.0f, 1.0f);
+        glUniform1i(_programs->flatTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _white);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++_stats.drawCalls;
+        return;
+    }
+    case PassClear::DepthOnly:
+    case PassClear::None:
+        // There was no depth before cameras had one: what a camera that keeps the picture
+        // draws goes over it, as it always did.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+}
+
+void GlesRenderBackend::DrawMesh(const engine::MeshItem& item) {
+    GpuMesh* g = Upload(item.mesh);
+    if (!g || g->count == 0) return;
+    const MeshProgram& p = _programs->mesh;
+    const engine::Material& m = *item.material;
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
+    glUniform4fv(p.color, 1, &m.color[0]);
+    glUniform3fv(p.emission, 1, &m.emission[0]);
+    glUniform1i(p.lit, m.unlit ? 0 : 1);
+    glBindTexture(GL_TEXTURE_2D, m.texture ? Upload(m.texture) : _white);
+    if (m.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        // Front faces run clockwise on screen; a mirroring scale turns them round.
+        glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+    }
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    ++_stats.drawCalls;
+}
+
+void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque,
+                                  bool transparent, bool quads) {
+    const MeshProgram& p = _programs->mesh;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, &pass.view[0][0]);
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, &pass.projection[0][0]);
+    glm::mat3 camToWorld = glm::inverse(glm::mat3(pass.view));
+    glUniformMatrix3fv(p.camToWorld, 1, GL_FALSE, &camToWorld[0][0]);
+    glUniform1i(p.ortho, pass.orthographic ? 1 : 0);
+    glUniform1i(p.tex, 0);
+    glUniform3fv(p.ambient, 1, &pass.light.ambient[0]);
+    glUniform3fv(p.sunDir, 1, &pass.light.sunToLight[0]);
+    glUniform3fv(p.sun, 1, &pass.light.sun[0]);
+    glUniform3f(p.fog, pass.light.fog ? 1.0f : 0.0f, pass.light.fogStart, pass.light.fogEnd);
+    glUniform3fv(p.fogColor, 1, &pass.light.fogColor[0]);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    glDepthMask(GL_TRUE);
+    for (const engine::MeshItem* item : opaque) {
+        // Textures may carry cut-out alpha; plain colours are opaque and need no blending.
+        if (item->material->texture) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        DrawMesh(*item);
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (transparent)
+        for (const auto& item : pass.transparent) DrawMesh(item);
+
+    if (quads && !pass.quads.empty()) {
+        static_assert(sizeof(engine::WorldVertex) == 9 * sizeof(float), "WorldVertex is uploaded as it is");
+        const glm::mat4 identity(1.0f);
+        const glm::vec4 white(1.0f), none(0.0f);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+        glUniform4fv(p.color, 1, &white[0]);
+        glUniform3fv(p.emission, 1, &none[0]);
+        glUniform1i(p.lit, 0);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(_streamVao);
+        constexpr GLsizei stride = 9 * sizeof(float);
+        for (const auto& b : pass.quads) {
+            if (b.indices.size() < 3) continue;
+            glBindBuffer(GL_ARRAY_BUFFER, _streamVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(engine::WorldVertex)), b.vertices.data(),
+                         GL_STREAM_DRAW);
+            _scratchIdx.assign(b.indices.begin(), b.indices.end());
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
+                         GL_STREAM_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+            glBindTexture(GL_TEXTURE_2D, b.texture ? Upload(b.texture) : _white);
+            glDrawElements(GL_TRIANGLES, GLsizei(_scratchIdx.size() - _scratchIdx.size() % 3), GL_UNSIGNED_INT, nullptr);
+            ++_stats.drawCalls;
+        }
+        glBindVertexArray(0);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+// ---------------------------------------------------------------- image passes
+
+unsigned GlesRenderBackend::Blit(const engine::Material* material, unsigned srcColor, unsigned srcDepth,
+                                 const engine::CameraPass& pass, glm::ivec2 srcSize) {
+    BlitProgram* prog = &_programs->copy;
+    const engine::Shader* shader = material && material->shader ? material->shader.get() : nullptr;
+    if (shader) {
+        auto it = _programs->blits.find(shader);
+        if (it != _programs->blits.end() && it->second.owner.expired()) {
+            if (it->second.id) glDeleteProgram(it->second.id);
+            _programs->blits.erase(it);
+            it = _programs->blits.end();
+        }
+        if (it == _programs->blits.end()) {
+            BlitProgram b;
+            b.owner = material->shader;
+            std::string log;
+            b.id = Link(kBlitVs, std::string(kBlitPreamble) + "#line 1\n" + shader->Source(), log);
+            if (b.id) b.Locate();
+            else
+                engine::Debug::LogError("shader \"" + shader->Name() +
+                                        "\" does not compile; its blits copy the picture unchanged:\n" + log);
+            it = _programs->blits.emplace(shader, std::move(b)).first;
+        }
+        if (it->second.id) prog = &it->second;
+    }
+    glUseProgram(prog->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, srcColor);
+    glUniform1i(prog->mainTex, 0);
+    glUniform4f(prog->texel, 1.0f / float(srcSize.x), 1.0f / float(srcSize.y), float(srcSize.x), float(srcSize.y));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, srcDepth ? srcDepth : _white);
+    glUniform1i(prog->depth, 1);
+    glUniform2f(prog->nearFar, pass.nearZ, pass.farZ);
+    glUniform1f(prog->ortho, pass.orthographic ? 1.0f : 0.0f);
+    if (prog != &_programs->copy && material) {
+        for (const auto& [name, v] : material->Floats()) glUniform1f(prog->Prop(name), v);
+        for (const auto& [name, v] : material->Colors()) glUniform4fv(prog->Prop(name), 1, &v[0]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    ++_stats.blits;
+    return prog->id;
+}
+
+void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor) {
+    using Op = engine::CommandBuffer::Command::Op;
+    using Kind = engine::RenderTargetIdentifier::Kind;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const unsigned depth = pass.depthTexture ? camera.depth : 0;
+    for (const auto& buffer : pass.commands) {
+        if (!buffer) continue;
+        std::map<std::string, GlesTarget*> temps;
+        auto resolve = [&](const engine::RenderTargetIdentifier& id, Surface& s) {
+            if (id.kind == Kind::CurrentActive) {
+                s = camera;
+                return true;
+            }
+            auto it = temps.find(id.name);
+            if (it == temps.end() || !it->second) return false;
+            s = it->second->View();
+            return true;
+        };
+        const std::string label =
+            buffer->name.empty() ? std::string("command buffer") : "command buffer \"" + buffer->name + "\"";
+        for (const auto& c : buffer->Commands()) {
+            switch (c.op) {
+            case Op::GetTemporary: {
+                int w = c.width > 0 ? c.width : camera.width;
+                int h = c.height > 0 ? c.height : camera.height;
+                auto it = temps.find(c.id);
+                if (it != temps.end()) GiveTarget(it->second);
+                temps[c.id] = TakeTarget(w, h, false);
+                break;
+            }
+            case Op::Release: {
+                auto it = temps.find(c.id);
+                if (it != temps.end()) {
+                    GiveTarget(it->second);
+                    temps.erase(it);
+                }
+                break;
+            }
+            case Op::Blit: {
+                Surface src, dst;
+                bool haveSrc = resolve(c.src, src), haveDst = resolve(c.dst, dst);
+                if (!haveSrc || !haveDst) {
+                    engine::Debug::LogError(label + ": blit names the temporary \"" +
+                                            (haveSrc ? c.dst.name : c.src.name) + "\", which it does not hold; skipped");
+                    break;
+                }
+                Surface from = src;
+                GlesTarget* staged = nullptr;
+                if (src.color == dst.color) {
+                    // A program cannot read the image it writes: go through a copy.
+                    staged = TakeTarget(src.width, src.height, false);
+                    if (!staged) break;
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, staged->fbo);
+                    glDisable(GL_SCISSOR_TEST);
+                    glBlitFramebuffer(0, 0, src.width, src.height, 0, 0, src.width, src.height, GL_COLOR_BUFFER_BIT,
+                                      GL_NEAREST);
+                    from = staged->View();
+                }
+                glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+                glViewport(0, 0, dst.width, dst.height);
+                // Limited to what moved, when the rest comes from the cache.
+                if (scissor && dst.width == camera.width && dst.height == camera.height) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(scissor->x, scissor->y, scissor->z, scissor->w);
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+                Blit(c.material.get(), from.color, depth, pass, {from.width, from.height});
+                GiveTarget(staged);
+                break;
+            }
+            }
+        }
+        for (auto& [name, t] : temps) GiveTarget(t);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// ---------------------------------------------------------------- cameras
+
+glm::ivec4 GlesRenderBackend::DirtyRect(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
+                                        glm::ivec2 size) {
+    const glm::mat4 vp = pass.projection * pass.view;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool any = false, everything = false;
+    auto add = [&](const glm::vec3& world) {
+        glm::vec4 c = vp * glm::vec4(world, 1.0f);
+        if (c.w <= 1e-5f) {
+            // Behind the eye: its projection says nothing; take the whole view.
+            everything = true;
+            return;
+        }
+        glm::vec2 ndc = glm::vec2(c) / c.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+        any = true;
+    };
+    for (const engine::MeshItem* item : moving) {
+        GpuMesh* g = Upload(item->mesh);
+        if (!g) continue;
+        for (int k = 0; k < 8; ++k) {
+            glm::vec3 corner{k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z};
+            add(glm::vec3(item->model * glm::vec4(corner, 1.0f)));
+        }
+    }
+    for (const auto& item : pass.transparent) {
+        GpuMesh* g = Upload(item.mesh);
+        if (!g) continue;
+        for (int k = 0; k < 8; ++k) {
+            glm::vec3 corner{k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z};
+            add(glm::vec3(item.model * glm::vec4(corner, 1.0f)));
+        }
+    }
+    for (const auto& b : pass.quads)
+        for (const auto& v : b.vertices) add(v.pos);
+    const glm::ivec4 full{0, 0, size.x, size.y};
+    if (everything) return full;
+    if (!any) return {0, 0, 0, 0};
+    int x0 = int(std::floor((lo.x * 0.5f + 0.5f) * float(size.x))) - kDirtyMargin;
+    int x1 = int(std::ceil((hi.x * 0.5f + 0.5f) * float(size.x))) + kDirtyMargin;
+    int y0 = int(std::floor((lo.y * 0.5f + 0.5f) * float(size.y))) - kDirtyMargin;
+    int y1 = int(std::ceil((hi.y * 0.5f + 0.5f) * float(size.y))) + kDirtyMargin;
+    return Intersect(full, {x0, y0, x1 - x0, y1 - y0});
+}
+
+void GlesRenderBackend::DrawPass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex) {
+    // The viewport in framebuffer pixels.
+    const glm::vec4& v = pass.viewport;
+    int x0 = out.box.x + int(std::lround(v.x * out.scale)), y0 = out.box.y + int(std::lround(v.y * out.scale));
+    int x1 = out.box.x + int(std::lround((v.x + v.z) * out.scale));
+    int y1 = out.box.y + int(std::lround((v.y + v.w) * out.scale));
+    glm::ivec4 vp = Intersect({x0, y0, x1 - x0, y1 - y0}, out.box);
+    if (vp.z <= 0 || vp.w <= 0) return;
+    // A viewport cut by the frame's edge keeps its projection: draw the whole and copy the part.
+    const bool clipped = vp != glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+    const glm::ivec2 size{x1 - x0, y1 - y0};
+    const glm::ivec4 at{x0, y0, size.x, size.y};
+    const glm::ivec4 visible{vp.x - x0, vp.y - y0, vp.z, vp.w};
+
+    std::vector<const engine::MeshItem*> all;
+    all.reserve(pass.opaque.size());
+    for (const auto& item : pass.opaque) all.push_back(&item);
+
+    const bool ownsPixels = pass.clear == engine::PassClear::Solid || pass.clear == engine::PassClear::Gradient;
+    const bool hasCommands = !pass.commands.empty();
+
+    auto fullDraw = [&] {
+        if (!hasCommands && !clipped) {
+            glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+            glViewport(vp.x, vp.y, vp.z, vp.w);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vp.x, vp.y, vp.z, vp.w);
+            Clear(pass);
+            DrawItems(pass, all, true, true);
+            return;
+        }
+        GlesTarget* t = TakeTarget(size.x, size.y, true);
+        if (!t) return;
+        if (!ownsPixels) {
+            // The camera draws over what is there: start from it.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, visible.x, visible.y, visible.x + visible.z,
+                              visible.y + visible.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        Clear(pass);
+        DrawItems(pass, all, true, true);
+        RunCommands(pass, t->View(), nullptr);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
+        CopyToOutput(*t, at, &visible);
+        GiveTarget(t);
+    };
+
+    if (!useCache || !ownsPixels || clipped) {
+        fullDraw();
+        return;
+    }
+
+    // ---- through the cache
+    auto& slot = _caches[pass.owner + "#" + std::to_string(passIndex)];
+    if (!slot) slot = std::make_unique<PassCache>();
+    PassCache& cache = *slot;
+    cache.lastUsed = _frame;
+
+    uint64_t scene = HashValue(size, 1469598103934665603ull);
+    scene = HashValue(pass.view, scene);
+    scene = HashValue(pass.projection, scene);
+    scene = HashValue(pass.light.ambient, scene);
+    scene = HashValue(pass.light.sunToLight, scene);
+    scene = HashValue(pass.light.sun, scene);
+    scene = HashValue(glm::vec4(pass.light.fog ? 1.0f : 0.0f, pass.light.fogStart, pass.light.fogEnd, 0.0f), scene);
+    scene = HashValue(pass.light.fogColor, scene);
+    scene = HashValue(int(pass.clear), scene);
+    scene = HashValue(pass.clearTop, scene);
+    scene = HashValue(pass.clearBottom, scene);
+    scene = HashValue(pass.depthTexture, scene);
+    for (const auto& b : pass.commands) {
+        if (!b) continue;
+        scene = HashValue(b.get(), scene);
+        for (const auto& c : b->Commands()) {
+            scene = HashValue(c.op, scene);
+            scene = HashBytes(c.id.data(), c.id.size(), scene);
+            scene = HashValue(glm::ivec2(c.width, c.height), scene);
+            scene = HashBytes(c.src.name.data(), c.src.name.size(), HashValue(c.src.kind, scene));
+            scene = HashBytes(c.dst.name.data(), c.dst.name.size(), HashValue(c.dst.kind, scene));
+            if (!c.material) continue;
+            scene = HashValue(c.material->shader.get(), scene);
+            for (const auto& [name, f] : c.material->Floats()) scene = HashValue(f, HashBytes(name.data(), name.size(), scene));
+            for (const auto& [name, col] : c.material->Colors())
+                scene = HashValue(col, HashBytes(name.data(), name.size(), scene));
+        }
+    }
+    std::vector<StaticSplit::Item> items;
+    items.reserve(pass.opaque.size());
+    for (const auto& item : pass.opaque) {
+        const engine::Material& m = *item.material;
+        uint64_t h = HashValue(item.mesh.get(), 1469598103934665603ull);
+        h = HashValue(item.mesh->Version(), h);
+        h = HashValue(item.model, h);
+        h = HashValue(item.material.get(), h);
+        h = HashValue(m.color, h);
+        h = HashValue(m.emission, h);
+        h = HashValue(glm::ivec4(m.unlit, m.doubleSided, m.transparent, m.texture ? m.texture->Id() : 0), h);
+        h = HashValue(m.texture ? m.texture->Version() : 0, h);
+        items.push_back({item.key, h});
+    }
+    StaticSplit::Decision d = cache.split.Update(scene, items);
+    if (!d.useCache) {
+        fullDraw();
+        return;
+    }
+
+    std::vector<const engine::MeshItem*> still, moving;
+    for (size_t i = 0; i < pass.opaque.size(); ++i) (d.cached[i] ? still : moving).push_back(&pass.opaque[i]);
+
+    auto ensure = [&](std::unique_ptr<GlesTarget>& t, bool depth) {
+        if (t && t->width == size.x && t->height == size.y) return true;
+        t = std::make_unique<GlesTarget>();
+        return t->Create(size.x, size.y, depth);
+    };
+    if (d.rebuild || !cache.raw || cache.raw->width != size.x || cache.raw->height != size.y) {
+        if (!ensure(cache.raw, true) || !ensure(cache.out, false) || !ensure(cache.work, true)) {
+            cache.split.Invalidate();
+            fullDraw();
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, cache.raw->fbo);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        Clear(pass);
+        DrawItems(pass, still, false, false);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.out->fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The image passes over the cache read the still meshes' depth.
+        Surface view = cache.out->View();
+        view.depth = cache.raw->depth;
+        RunCommands(pass, view, nullptr);
+        cache.workFresh = false;
+        cache.lastDirty = {0, 0, size.x, size.y};
+        ++_stats.cacheBuilds;
+    }
+    ++_stats.composedFrames;
+
+    glm::ivec4 dirty = DirtyRect(pass, moving, size);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
+    CopyToOutput(*cache.out, at, nullptr);
+    if (dirty.z <= 0 || dirty.w <= 0) return;
+
+    // The work target holds the cache plus last frame's movers: put the cache back where they
+    // were and where this frame's go, then draw them.
+    glm::ivec4 restore = cache.workFresh ? dirty : Union(cache.lastDirty, dirty);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(restore.x, restore.y, restore.x + restore.z, restore.y + restore.w, restore.x, restore.y,
+                      restore.x + restore.z, restore.y + restore.w, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, cache.work->fbo);
+    glViewport(0, 0, size.x, size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(dirty.x, dirty.y, dirty.z, dirty.w);
+    DrawItems(pass, moving, true, true);
+    RunCommands(pass, cache.work->View(), &dirty);
+    cache.lastDirty = dirty;
+    cache.workFresh = false;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
+    CopyToOutput(*cache.work, at, &dirty);
+}
+
+// ---------------------------------------------------------------- capture
+
+void GlesRenderBackend::Finish() {
+    MakeCurrent();
+    glFinish();
+}
+
+engine::TexturePtr GlesRenderBackend::Capture() {
+    MakeCurrent();
+    auto read = [](GLuint fbo, int w, int h) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // GL's rows run bottom to top; images here run top to bottom.
+        const size_t row = size_t(w) * 4;
+        std::vector<uint8_t> flipped(px.size());
+        for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(y) * row], &px[size_t(h - 1 - y) * row], row);
+        return engine::Texture::Create(w, h, std::move(flipped));
+    };
+    if (_offscreen) return _presented ? read(_offscreen->fbo, _offscreen->width, _offscreen->height) : nullptr;
+    if (!_kept) return nullptr;
+    GlesTarget* t = TakeTarget(_keptW, _keptH, true);
+    if (!t) return nullptr;
+    Output out;
+    out.fbo = t->fbo;
+    out.width = out.logicalW = _keptW;
+    out.height = out.logicalH = _keptH;
+    out.box = {0, 0, _keptW, _keptH};
+    Draw(*_kept, out, false);
+    auto image = read(t->fbo, _keptW, _keptH);
+    GiveTarget(t);
+    _kept.reset();
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <glm/glm.hpp>
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderBackend.h"
+#include "platform/gles/StaticSplit.h"
+
+namespace platform {
+
+class EglContext;
+struct GlesPrograms;
+struct GlesTarget;
+struct Surface;
+
+// Draws DrawLists with OpenGL ES 3.0, into a window's default framebuffer or, headless, into
+// a framebuffer object of an EGL context with no surface. Meshes live in vertex and index
+// buffers and textures on the GPU, uploaded on first use and again when their version
+// changes, released once the engine object is gone. A camera's image passes run as fragment
+// programs over framebuffer objects (pooled), reading its depth texture; nothing is read back
+// except a capture.
+//
+// A camera whose meshes mostly stand still is drawn through a cache: what has not changed for
+// a few frames is drawn once into a colour + depth target, with the camera's image passes run
+// over it; each frame then copies the cache, draws what moved depth-tested against it, and
+// runs the image passes only over the screen area of what moved.
+class GlesRenderBackend : public engine::RenderBackend {
+public:
+    ~GlesRenderBackend() override;
+    GlesRenderBackend(const GlesRenderBackend&) = delete;
+    GlesRenderBackend& operator=(const GlesRenderBackend&) = delete;
+
+    // Draws into the default framebuffer of the GL context current on this thread (a window's);
+    // `swap` shows each frame. Null, with `error` naming what is missing, without OpenGL ES 3.0.
+    static std::unique_ptr<GlesRenderBackend> CreateForWindow(std::function<void()> swap, std::string& error);
+    // Its own EGL context on Mesa's surfaceless platform (no display needed), drawing into a
+    // width x height framebuffer object. Null, with `error` set, when EGL or GLES is missing.
+    static std::unique_ptr<GlesRenderBackend> CreateOffscreen(int width, int height, std::string& error);
+
+    // Window backends: the drawable's size in pixels; the logical frame is letterboxed into it.
+    void SetDrawableSize(int width, int height);
+    void Present(const engine::DrawList& list, int width, int height) override;
+    // Off-screen: the last frame. Window: the frame kept by KeepNextFrame(), drawn again at
+    // its logical size; null if none.
+    engine::TexturePtr Capture() override;
+    void KeepNextFrame() { _keepNext = true; }
+    // Waits until the GPU has finished every frame presented so far.
+    void Finish();
+
+    // Off: every camera is drawn in full each frame (what a cached frame is compared against).
+    void SetStaticCaching(bool on) { _caching = on; }
+
+    struct Stats {
+        int textureUploads = 0;
+        int meshUploads = 0;
+        int blits = 0;            // image-pass blits run
+        int cacheBuilds = 0;      // static caches drawn
+        int composedFrames = 0;   // camera passes drawn from their cache
+        int drawCalls = 0;        // in the last frame
+        int cachedMeshes = 0, cachedTextures = 0, pooledTargets = 0;
+    };
+    const Stats& GetStats() const { return _stats; }
+    const std::string& RendererName() const { return _rendererName; }
+
+private:
+    GlesRenderBackend();
+    bool Init(std::string& error);
+    void MakeCurrent();
+
+    struct GpuMesh;
+    struct GpuTexture;
+    struct PassCache;
+    struct Output {
+        unsigned fbo = 0;
+        int width = 0, height = 0; // the framebuffer
+        glm::ivec4 box{0};         // the logical frame inside it, GL origin bottom-left
+        float scale = 1.0f;        // framebuffer pixels per logical pixel
+        int logicalW = 0, logicalH = 0;
+    };
+
+    void Draw(const engine::DrawList& list, const Output& out, bool useCache);
+    void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out);
+    void DrawPass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex);
+    void DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque, bool transparent,
+                   bool quads);
+    void DrawMesh(const engine::MeshItem& item);
+    void RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor);
+    void Clear(const engine::CameraPass& pass);
+    glm::ivec4 DirtyRect(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
+                         glm::ivec2 size);
+
+    GpuMesh* Upload(const engine::MeshPtr& mesh);
+    unsigned Upload(const engine::TexturePtr& tex);
+    unsigned Blit(const engine::Material* material, unsigned srcColor, unsigned srcDepth, const engine::CameraPass& pass,
+                  glm::ivec2 size);
+    void Evict();
+
+    GlesTarget* TakeTarget(int width, int height, bool depth);
+    void GiveTarget(GlesTarget* t);
+    void CopyToOutput(GlesTarget& src, const glm::ivec4& dst, const glm::ivec4* rect);
+
+    std::unique_ptr<EglContext> _egl;           // off-screen only
+    std::unique_ptr<GlesTarget> _offscreen;     // off-screen only: where frames are drawn
+    std::function<void()> _swap;                // window only
+    std::unique_ptr<GlesPrograms> _programs;
+    std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> _meshes;
+    std::unordered_map<int, std::unique_ptr<GpuTexture>> _textures;
+    std::vector<std::unique_ptr<GlesTarget>> _pool; // free targets
+    std::vector<std::unique_ptr<GlesTarget>> _held; // taken this frame
+    std::unordered_map<std::string, std::unique_ptr<PassCache>> _caches; // by camera
+    unsigned _streamVao = 0, _streamVbo = 0, _streamIbo = 0;
+    unsigned _emptyVao = 0;
+    unsigned _white = 0;
+    int _drawableW = 0, _drawableH = 0;
+    int _lastW = 0, _lastH = 0;
+    int64_t _frame = 0;
+    bool _presented = false;
+    bool _keepNext = false;
+    bool _caching = true;
+    std::unique_ptr<engine::DrawList> _kept;
+    int _keptW = 0, _keptH = 0;
+    Stats _stats;
+    std::string _rendererName;
+    std::vector<float> _scratch;
+    std::vector<unsigned> _scratchIdx;
+};
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Decides, frame by frame, which of a camera's opaque meshes have stood still long enough to be
+// drawn once into the camera's cache, and when that cache must be drawn again. It knows no GL,
+// only hashes: `scene` covers what applies to every item (the camera, the viewport, the light,
+// the image passes), an item's hash covers its mesh, transform and material.
+class StaticSplit {
+public:
+    // Frames an item (and the camera) must keep its hash before it joins the cache: a moving
+    // object stays out, and an object that stops joins soon after.
+    static constexpr int kStillFrames = 8;
+
+    struct Item {
+        int key;       // the same object from frame to frame
+        uint64_t hash; // its look and place this frame
+    };
+    struct Decision {
+        bool useCache = false; // compose from the cache; false: draw everything this frame
+        bool rebuild = false;  // draw the cache again first (with the items marked cached)
+        std::vector<bool> cached; // per item: drawn by the cache, not this frame
+    };
+
+    Decision Update(uint64_t scene, const std::vector<Item>& items);
+    // Forgets the cache (its targets were lost or resized).
+    void Invalidate() { _valid = false; }
+    bool Valid() const { return _valid; }
+
+private:
+    struct Track {
+        uint64_t hash = 0;
+        int still = 0;
+        int64_t seen = 0;
+    };
+    std::unordered_map<int, Track> _tracks;
+    std::unordered_map<int, uint64_t> _inCache; // key -> hash it was drawn with
+    uint64_t _scene = 0;
+    int _sceneStill = 0;
+    int64_t _frame = 0;
+    bool _valid = false;
+};
+
+// FNV-1a, for the hashes StaticSplit compares.
+inline uint64_t HashBytes(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <class T> uint64_t HashValue(const T& v, uint64_t h) { return HashBytes(&v, sizeof v, h); }
+
+} // namespace platform
