@@ -22,6 +22,8 @@ public:
     int logicalHeight = 1920;
     bool mouseAsTouch = true; // the left mouse button is touch finger 0
     std::string title = "CribSheet";
+    int windowWidth = 0; // 0: fit the display
+    int windowHeight = 0; // 0: fit the display
 
     SdlPlatform();
     ~SdlPlatform() override;
