@@ -43,16 +43,33 @@ std::string AssetsDir() {
     return CS_ASSETS_DIR;
 }
 
+// "WxH" in screen pixels, each side 1..16384 (the largest texture most GPUs take).
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    constexpr long kMaxSide = 16384;
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto side = [&](const std::string& digits, int& out) {
+        // Digits only: no sign, no spaces, and a length that cannot overflow before the range check.
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        long v = std::stol(digits);
+        if (v < 1 || v > kMaxSide) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"CribSheet: sit the exam, cheat, don't get caught."};
-    bool headless = false, realtime = false, dumpStore = false, verbose = false, autoplay = false;
+    bool headless = false, realtime = false, dumpStore = false, verbose = false, autoplay = false, frameStats = false;
     float botRisk = 0.0f;
     int stages = -1;
     int frames = -1, atFrame = -1;
     long long seed = -1;
-    std::string dataDir, screenshot, timeUrl, startScene;
+    std::string dataDir, screenshot, timeUrl, startScene, window;
     cli.add_flag("--headless", headless, "no window; fixed time step, unpaced");
     cli.add_flag("--realtime", realtime, "pace a headless run to the wall clock");
     cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
@@ -67,7 +84,16 @@ int main(int argc, char** argv) {
     cli.add_option("--bot-risk", botRisk, "0..1: how often the bot pulls without watching the watcher")->check(CLI::Range(0.0f, 1.0f));
     cli.add_option("--stages", stages, "with --autoplay: stop after N stages and print a JSON summary")->check(CLI::PositiveNumber);
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
+    cli.add_option("--window", window, "window size in screen pixels, WxH (default: a phone shape that fits the display)");
+    cli.add_flag("--frame-stats", frameStats, "at exit, print one JSON line of frame and start-up timings");
     CLI11_PARSE(cli, argc, argv);
+
+    int windowWidth = 0, windowHeight = 0;
+    if (cli.count("--window") > 0 && !ParseWindowSize(window, windowWidth, windowHeight)) {
+        std::fprintf(stderr, "cribsheet: --window \"%s\": expected WxH in pixels, each side 1..16384 (e.g. 540x960)\n",
+                     window.c_str());
+        return 2;
+    }
 
     if (dataDir.empty()) dataDir = DefaultDataDir();
     std::error_code ec;
@@ -124,6 +150,9 @@ int main(int argc, char** argv) {
     run.frames = frames;
     run.screenshotPath = screenshot;
     run.screenshotFrame = atFrame;
+    run.windowWidth = windowWidth;
+    run.windowHeight = windowHeight;
+    run.frameStats = frameStats;
     std::function<void()> onFrame;
     if (autoplay) {
         AutoPlayer::Options bot;

@@ -18,6 +18,9 @@ public:
     // Waits until frame `frame` (1-based) is due, feeds its input (Input::BeginFrame, then the
     // events) and returns its delta time in seconds.
     virtual float BeginFrame(int64_t frame) = 0;
+    // Seconds this platform spent waiting to pace frames (frame-cap sleeps, vsync) since the
+    // last call. The frame loop takes it once a frame so a paced frame reports its own work.
+    virtual double TakePacingWaitSeconds() { return 0.0; }
     // Asks that the coming frame can be read back afterwards with Capture.
     virtual void PrepareCapture() = 0;
     // The frame last presented after PrepareCapture, as RGBA at the logical screen size.

@@ -7,6 +7,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextBackend.h"
+#include "platform/FrameStats.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -32,6 +33,8 @@ std::unique_ptr<Platform> MakePlatform(const RunOptions& o) {
     p->windowHeight = o.windowHeight;
     p->mouseAsTouch = o.mouseAsTouch;
     p->title = o.title;
+    p->windowWidth = o.windowWidth;
+    p->windowHeight = o.windowHeight;
     return p;
 }
 
@@ -83,6 +86,8 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
     int rc = 0;
     bool shotTaken = false;
     int64_t frame = 0;
+    FrameStatsRecorder stats;
+    if (options.frameStats) stats.Start();
     while (options.frames < 0 || frame < options.frames) {
         ++frame;
         float dt = platform->BeginFrame(frame);
@@ -94,6 +99,7 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
             rc = WriteShot(*platform, options.screenshotPath, frame);
             shotTaken = true;
         }
+        if (options.frameStats) stats.EndFrame(platform->TakePacingWaitSeconds(), engine::Application::Interactive());
         if (engine::Application::IsQuitting()) break;
     }
     if (wantShot && !shotTaken) {
@@ -109,6 +115,10 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
     engine::World::Shutdown();
     platform->Close();
     uninstall();
+    if (options.frameStats) {
+        std::printf("%s\n", FrameStatsJson(stats.Summary()).c_str());
+        std::fflush(stdout);
+    }
     return rc;
 }
 

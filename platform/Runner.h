@@ -18,6 +18,8 @@ struct RunOptions {
     bool mouseAsTouch = true;   // window: the left mouse button is touch finger 0
     std::vector<ScriptTouch> touches; // headless: scripted input
     std::string title = "CribSheet";  // window title
+    int windowWidth = 0, windowHeight = 0; // window size in screen pixels; 0: fit the display
+    bool frameStats = false;    // print one JSON line of frame timings when the run ends
 };
 
 // The frame loop. Installs the platform's pieces (SDL_image codec, SDL_ttf text, the render
@@ -27,6 +29,7 @@ struct RunOptions {
 // until Application::Quit or the frame limit; the window paces frames to
 // Time::TargetFrameRate(). Ends with engine::World::Shutdown() and uninstalls what it installed.
 // Scenes are the caller's: register and load them before calling Run.
+// With frameStats, the last thing it prints to stdout is one line of JSON (FrameStatsJson).
 // Returns 0; 1 when the platform cannot start; 3 when the screenshot cannot be taken or
 // written (with a message on stderr).
 int Run(const RunOptions& options, std::function<void()> onFrame = {});

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 bool g_quitting = false;
 bool g_focused = true;
+bool g_interactive = false;
 std::string g_dataPath = ".";
 std::string g_cachePath = ".";
 std::string g_assetsPath = "assets";
@@ -23,6 +24,8 @@ const std::string& Application::AssetsPath() { return g_assetsPath; }
 void Application::SetAssetsPath(const std::string& p) { g_assetsPath = p; }
 const std::string& Application::Platform() { return g_platform; }
 void Application::SetPlatform(const std::string& name) { g_platform = name; }
+void Application::MarkInteractive() { g_interactive = true; }
+bool Application::Interactive() { return g_interactive; }
 
 // Focus changes come from the platform; they reach behaviours as application pause.
 void SetApplicationFocus(bool focused) {
@@ -34,6 +37,7 @@ void SetApplicationFocus(bool focused) {
 void ResetApplicationState() {
     g_quitting = false;
     g_focused = true;
+    g_interactive = false;
 }
 
 } // namespace engine

@@ -19,6 +19,10 @@ public:
     static void SetAssetsPath(const std::string& path);
     static const std::string& Platform(); // "headless" or "sdl"
     static void SetPlatform(const std::string& name);
+    // The game calls this once its first screen takes input (the title's tap to start); later
+    // calls change nothing. The frame loop reads Interactive() after each frame to time start-up.
+    static void MarkInteractive();
+    static bool Interactive();
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/stage/GameSceneManager.h"
 
 #include <cstdio>
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -204,7 +205,11 @@ Routine GameSceneManager::StartRoutine() {
     co_await Loading()->EndChangeScene(0.5f);
 
     if (UIGaming* gaming = UIGaming::Inst()) gaming->Activate();
-    if (auto* title = _uiTitle.Get()) title->Activate();
+    if (auto* title = _uiTitle.Get()) {
+        // The fades are over and the title is up: from the next frame's input on, a tap starts.
+        title->Activate();
+        engine::Application::MarkInteractive();
+    }
     if (auto* ads = TQUL::Manager::AdsManager::Inst) ads->ShowBannerAds();
     if (auto* cams = _cameraManager.Get()) cams->SwitchCamera(CameraType::Default);
 

@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include "support/TempDir.h"
 
 namespace cstest {
 
-// Runs the binary with `args` (standard error dropped) and returns what it printed; its exit
-// status goes to `rc`.
-inline std::string RunCribsheet(const std::string& args, int& rc) {
+// Runs the binary with `args` and returns what it printed to standard output (and standard
+// error too, with `withStderr`); its wait status goes to `rc`.
+inline std::string RunCribsheet(const std::string& args, int& rc, bool withStderr = false) {
     std::string out;
-    FILE* p = popen((std::string(CS_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* p = popen((std::string(CS_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p) {
         rc = -1;
         return out;
@@ -23,5 +24,8 @@ inline std::string RunCribsheet(const std::string& args, int& rc) {
     rc = pclose(p);
     return out;
 }
+
+// The exit code in a wait status from RunCribsheet; -1 when the process did not exit normally.
+inline int ExitCode(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
 
 } // namespace cstest
