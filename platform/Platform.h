@@ -27,8 +27,6 @@ public:
     virtual engine::TexturePtr Capture() = 0;
     // Uninstalls its render backend and releases the window.
     virtual void Close() = 0;
-    // Seconds spent waiting to pace frames (frame-cap sleeps, vsync) since the last call.
-    virtual double TakePacingWaitSeconds() { return 0.0; }
 };
 
 } // namespace platform

@@ -29,8 +29,6 @@ std::unique_ptr<Platform> MakePlatform(const RunOptions& o) {
     auto p = std::make_unique<SdlPlatform>();
     p->logicalWidth = o.width;
     p->logicalHeight = o.height;
-    p->windowWidth = o.windowWidth;
-    p->windowHeight = o.windowHeight;
     p->mouseAsTouch = o.mouseAsTouch;
     p->title = o.title;
     p->windowWidth = o.windowWidth;

@@ -13,7 +13,6 @@ struct RunOptions {
     std::string screenshotPath; // when set, a PNG of frame screenshotFrame is written there
     int screenshotFrame = -1;   // 1-based; -1: the last frame run
     int width = 1080, height = 1920; // the game's logical screen
-    int windowWidth = 0, windowHeight = 0; // 0: fit the display
     float step = 1.0f / 60.0f;  // headless frame step, seconds
     bool mouseAsTouch = true;   // window: the left mouse button is touch finger 0
     std::vector<ScriptTouch> touches; // headless: scripted input

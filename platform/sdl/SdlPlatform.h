@@ -24,8 +24,6 @@ public:
     int windowHeight = 0;
     bool mouseAsTouch = true; // the left mouse button is touch finger 0
     std::string title = "CribSheet";
-    int windowWidth = 0; // 0: fit the display
-    int windowHeight = 0; // 0: fit the display
 
     SdlPlatform();
     ~SdlPlatform() override;
