@@ -6,6 +6,7 @@
 #include <map>
 #include <GLES3/gl3.h>
 #include "engine/core/Debug.h"
+#include "platform/gles/Damage.h"
 #include "platform/gles/EglContext.h"
 
 namespace platform {
@@ -212,19 +213,9 @@ struct BlitProgram {
     }
 };
 
-// A rectangle x, y, width, height in pixels, GL origin bottom-left.
-glm::ivec4 Intersect(const glm::ivec4& a, const glm::ivec4& b) {
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
-    if (a.z <= 0 || a.w <= 0) return b;
-    if (b.z <= 0 || b.w <= 0) return a;
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+// Rectangles x, y, width, height in pixels, GL origin bottom-left.
+glm::ivec4 Intersect(const glm::ivec4& a, const glm::ivec4& b) { return Damage::Intersect(a, b); }
+glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) { return Damage::Union(a, b); }
 
 // Room round what moved for the image passes, which read neighbouring pixels.
 constexpr int kDirtyMargin = 8;
@@ -332,8 +323,7 @@ struct GlesRenderBackend::PassCache {
     std::unique_ptr<GlesTarget> raw;  // the still meshes: colour and depth, before the image passes
     std::unique_ptr<GlesTarget> out;  // the same after the image passes
     std::unique_ptr<GlesTarget> work; // raw plus what moved, this frame
-    glm::ivec4 lastDirty{0};          // what the work target holds beyond raw
-    bool workFresh = false;           // work equals raw everywhere
+    std::vector<glm::ivec4> lastDirty; // where the work target (and the frame) hold last frame's movers
     int64_t lastUsed = 0;
 };
 
@@ -551,15 +541,6 @@ void GlesRenderBackend::GiveTarget(GlesTarget* t) {
     if (t) t->busy = false;
 }
 
-void GlesRenderBackend::CopyToOutput(GlesTarget& src, const glm::ivec4& dst, const glm::ivec4* rect) {
-    glm::ivec4 r = rect ? *rect : glm::ivec4(0, 0, src.width, src.height);
-    if (r.z <= 0 || r.w <= 0) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
-    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, dst.x + r.x, dst.y + r.y, dst.x + r.x + r.z, dst.y + r.y + r.w,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-}
-
 // ---------------------------------------------------------------- the frame
 
 void GlesRenderBackend::Present(const engine::DrawList& list, int width, int height) {
@@ -567,27 +548,45 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
     Output out;
     out.logicalW = std::max(1, width);
     out.logicalH = std::max(1, height);
+    GlesTarget* frame = nullptr;
     if (_offscreen) {
         if (_offscreen->width != out.logicalW || _offscreen->height != out.logicalH) {
             _offscreen = std::make_unique<GlesTarget>();
             _offscreen->Create(out.logicalW, out.logicalH, true);
+            _frameValid = false;
         }
-        out.fbo = _offscreen->fbo;
-        out.width = out.logicalW;
-        out.height = out.logicalH;
-        out.box = {0, 0, out.width, out.height};
+        frame = _offscreen.get();
+        out.box = {0, 0, out.logicalW, out.logicalH};
     } else {
-        out.fbo = 0;
-        out.width = _drawableW > 0 ? _drawableW : out.logicalW;
-        out.height = _drawableH > 0 ? _drawableH : out.logicalH;
+        const int dw = _drawableW > 0 ? _drawableW : out.logicalW, dh = _drawableH > 0 ? _drawableH : out.logicalH;
+        // The frame is kept between frames, so only what changed is drawn again; the window's
+        // own buffer holds nothing after a swap, so it gets a copy.
+        if (!_windowFrame || _windowFrame->width != dw || _windowFrame->height != dh) {
+            _windowFrame = std::make_unique<GlesTarget>();
+            if (!_windowFrame->Create(dw, dh, true)) {
+                engine::Debug::LogError("cannot create a " + std::to_string(dw) + "x" + std::to_string(dh) +
+                                        " frame buffer; nothing is drawn");
+                _windowFrame.reset();
+                return;
+            }
+            _frameValid = false;
+        }
+        frame = _windowFrame.get();
         // Letterboxed: the whole logical frame, as large as fits, centred.
-        out.scale = std::min(float(out.width) / float(out.logicalW), float(out.height) / float(out.logicalH));
+        out.scale = std::min(float(dw) / float(out.logicalW), float(dh) / float(out.logicalH));
         int w = std::max(1, int(std::lround(out.logicalW * out.scale)));
         int h = std::max(1, int(std::lround(out.logicalH * out.scale)));
-        out.box = {(out.width - w) / 2, (out.height - h) / 2, w, h};
+        out.box = {(dw - w) / 2, (dh - h) / 2, w, h};
     }
+    out.fbo = frame->fbo;
+    out.width = frame->width;
+    out.height = frame->height;
+    if (out.box != _lastBox) _frameValid = false;
+    _lastBox = out.box;
+
     _stats.drawCalls = 0;
-    Draw(list, out, _caching);
+    Draw(list, out, _caching && _frameValid);
+    _frameValid = _caching;
     _lastW = width;
     _lastH = height;
     _presented = true;
@@ -597,48 +596,120 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
         _keptH = height;
         _keepNext = false;
     }
+    if (!_offscreen) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame->width, frame->height, 0, 0, frame->width, frame->height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (_swap) _swap();
     Evict();
     // Pooled targets and caches of cameras that stopped asking for them go.
     ++_frame;
     for (auto& t : _pool) t->busy = false;
-    std::erase_if(_pool, [this](const auto& t) { return !t->busy && _frame - t->lastUsed > kPoolFrames; });
+    std::erase_if(_pool, [this](const auto& t) { return _frame - t->lastUsed > kPoolFrames; });
     std::erase_if(_caches, [this](const auto& kv) { return _frame - kv.second->lastUsed > kPoolFrames; });
     _stats.cachedMeshes = int(_meshes.size());
     _stats.cachedTextures = int(_textures.size());
     _stats.pooledTargets = int(_pool.size());
 }
 
-void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool useCache) {
-    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, out.width, out.height);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Black first so letterbox bars stay black, then the frame's clear colour over the game area.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(out.box.x, out.box.y, out.box.z, out.box.w);
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    int passIndex = 0;
-    for (size_t i = 0; i < list.cmds.size();) {
-        if (list.cmds[i].camera) {
-            DrawPass(*list.cmds[i].camera, out, useCache, passIndex++);
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < list.cmds.size() && !list.cmds[j].camera) ++j;
-        DrawOverlay(list, i, j, out);
-        i = j;
+// Where an overlay command lands in the frame buffer, with a pixel of room for filtering.
+glm::ivec4 GlesRenderBackend::OverlayRect(const engine::DrawCmd& cmd, const Output& out) const {
+    if (cmd.vertices.empty()) return {0, 0, 0, 0};
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const auto& v : cmd.vertices) {
+        lo = glm::min(lo, v.pos);
+        hi = glm::max(hi, v.pos);
     }
+    if (cmd.clip) {
+        lo = glm::max(lo, glm::vec2(cmd.clipRect.x, cmd.clipRect.y));
+        hi = glm::min(hi, glm::vec2(cmd.clipRect.x + cmd.clipRect.z, cmd.clipRect.y + cmd.clipRect.w));
+        if (lo.x >= hi.x || lo.y >= hi.y) return {0, 0, 0, 0};
+    }
+    int x0 = out.box.x + int(std::floor(lo.x * out.scale)) - 1;
+    int x1 = out.box.x + int(std::ceil(hi.x * out.scale)) + 1;
+    int y0 = out.box.y + int(std::floor((float(out.logicalH) - hi.y) * out.scale)) - 1;
+    int y1 = out.box.y + int(std::ceil((float(out.logicalH) - lo.y) * out.scale)) + 1;
+    return Intersect(out.box, {x0, y0, x1 - x0, y1 - y0});
+}
+
+void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool incremental) {
+    // ---- each camera gets its picture ready; what changed on screen is gathered as damage
+    std::vector<PassResult> passes;
+    Damage damage;
+    int passIndex = 0;
+    for (const auto& cmd : list.cmds) {
+        if (!cmd.camera) continue;
+        passes.push_back(PreparePass(*cmd.camera, out, incremental, passIndex++));
+        for (const auto& r : passes.back().damage) damage.Add(r);
+    }
+    // ---- the overlays: a command that differs from last frame's damages where it was and is
+    std::vector<OverlayMark> marks;
+    for (const auto& cmd : list.cmds) {
+        if (cmd.camera) continue;
+        uint64_t h = HashBytes(cmd.vertices.data(), cmd.vertices.size() * sizeof(engine::DrawVertex));
+        h = HashBytes(cmd.indices.data(), cmd.indices.size() * sizeof(int), h);
+        h = HashValue(cmd.texture ? cmd.texture->Id() : 0, h);
+        h = HashValue(cmd.texture ? cmd.texture->Version() : 0, h);
+        h = HashValue(cmd.clip ? cmd.clipRect : glm::vec4(-1.0f), h);
+        marks.push_back({h, OverlayRect(cmd, out)});
+    }
+    if (incremental) {
+        for (size_t i = 0; i < std::max(marks.size(), _overlayMarks.size()); ++i) {
+            const bool inNew = i < marks.size(), inOld = i < _overlayMarks.size();
+            if (inNew && inOld && marks[i].hash == _overlayMarks[i].hash) continue;
+            if (inNew) damage.Add(marks[i].rect);
+            if (inOld) damage.Add(_overlayMarks[i].rect);
+        }
+        if (list.clearColor != _lastClear) damage.Add(out.box);
+    } else {
+        damage.Add({0, 0, out.width, out.height});
+    }
+    _overlayMarks = std::move(marks);
+    _lastClear = list.clearColor;
+
+    // ---- draw the damaged parts of the frame in list order
+    std::vector<glm::ivec4> rects = damage.Rects({0, 0, out.width, out.height});
+    for (const glm::ivec4& r : rects) {
+        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+        glViewport(0, 0, out.width, out.height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_SCISSOR_TEST);
+        // Black first so letterbox bars stay black, then the frame's clear colour over the game area.
+        glScissor(r.x, r.y, r.z, r.w);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glm::ivec4 inBox = Intersect(r, out.box);
+        if (inBox.z > 0 && inBox.w > 0) {
+            glScissor(inBox.x, inBox.y, inBox.z, inBox.w);
+            glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        size_t k = 0;
+        for (size_t i = 0; i < list.cmds.size();) {
+            if (list.cmds[i].camera) {
+                CompositePass(passes[k++], out, r);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < list.cmds.size() && !list.cmds[j].camera) ++j;
+            DrawOverlay(list, i, j, out, r);
+            i = j;
+        }
+    }
+    for (auto& p : passes) GiveTarget(p.target);
+    _stats.damagedPixels = 0;
+    for (const auto& r : rects) _stats.damagedPixels += int64_t(r.z) * r.w;
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out) {
+void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out,
+                                    const glm::ivec4& area) {
     // One upload for the run: every command's vertices, then draws by offset.
     static_assert(sizeof(engine::DrawVertex) == 8 * sizeof(float), "DrawVertex is uploaded as it is");
     _scratch.clear();
@@ -688,28 +759,43 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
     glUniform1i(_programs->flatTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_SCISSOR_TEST);
+    const glm::ivec4 limit = Intersect(out.box, area);
+    glm::ivec4 lastScissor{-1};
     for (size_t i = first; i < last; ++i) {
         const auto& cmd = list.cmds[i];
         const Span& s = spans[i - first];
         if (s.count < 3) continue;
-        glm::ivec4 sc = out.box;
+        glm::ivec4 sc = limit;
         if (cmd.clip) {
             // Top-left logical pixels to bottom-left framebuffer pixels.
             const glm::vec4& c = cmd.clipRect;
+            if (c.z <= 0.0f || c.w <= 0.0f) continue;
             int x0 = out.box.x + int(std::floor(c.x * out.scale));
             int x1 = out.box.x + int(std::ceil((c.x + c.z) * out.scale));
             int y0 = out.box.y + int(std::floor((float(out.logicalH) - (c.y + c.w)) * out.scale));
             int y1 = out.box.y + int(std::ceil((float(out.logicalH) - c.y) * out.scale));
-            sc = Intersect(out.box, {x0, y0, x1 - x0, y1 - y0});
-            if (sc.z <= 0 || sc.w <= 0 || c.z <= 0.0f || c.w <= 0.0f) continue;
+            sc = Intersect(limit, {x0, y0, x1 - x0, y1 - y0});
         }
-        glScissor(sc.x, sc.y, sc.z, sc.w);
+        // Nothing of it lies in the part being drawn.
+        if (sc.z <= 0 || sc.w <= 0 || Intersect(sc, _overlayMarks[i - first + OverlayIndex(list, first)].rect).z <= 0)
+            continue;
+        if (sc != lastScissor) {
+            glScissor(sc.x, sc.y, sc.z, sc.w);
+            lastScissor = sc;
+        }
         glBindTexture(GL_TEXTURE_2D, cmd.texture ? Upload(cmd.texture) : _white);
         glDrawElements(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(s.offset * sizeof(unsigned)));
         ++_stats.drawCalls;
     }
     glBindVertexArray(0);
+}
+
+size_t GlesRenderBackend::OverlayIndex(const engine::DrawList& list, size_t cmd) {
+    size_t n = 0;
+    for (size_t i = 0; i < cmd; ++i)
+        if (!list.cmds[i].camera) ++n;
+    return n;
 }
 
 void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
@@ -983,106 +1069,113 @@ void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surfac
 
 // ---------------------------------------------------------------- cameras
 
-glm::ivec4 GlesRenderBackend::DirtyRect(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
-                                        glm::ivec2 size) {
+std::vector<glm::ivec4> GlesRenderBackend::DirtyRects(const engine::CameraPass& pass,
+                                                      const std::vector<const engine::MeshItem*>& moving, glm::ivec2 size) {
     const glm::mat4 vp = pass.projection * pass.view;
-    glm::vec2 lo(1e30f), hi(-1e30f);
-    bool any = false, everything = false;
-    auto add = [&](const glm::vec3& world) {
+    const glm::ivec4 full{0, 0, size.x, size.y};
+    Damage damage;
+    // The screen rectangle of a set of world points, with room for the image passes.
+    struct Box {
+        glm::vec2 lo{1e30f}, hi{-1e30f};
+        bool any = false, everything = false;
+    };
+    auto add = [&](Box& b, const glm::vec3& world) {
         glm::vec4 c = vp * glm::vec4(world, 1.0f);
         if (c.w <= 1e-5f) {
             // Behind the eye: its projection says nothing; take the whole view.
-            everything = true;
+            b.everything = true;
             return;
         }
         glm::vec2 ndc = glm::vec2(c) / c.w;
-        lo = glm::min(lo, ndc);
-        hi = glm::max(hi, ndc);
-        any = true;
+        b.lo = glm::min(b.lo, ndc);
+        b.hi = glm::max(b.hi, ndc);
+        b.any = true;
     };
-    for (const engine::MeshItem* item : moving) {
-        GpuMesh* g = Upload(item->mesh);
-        if (!g) continue;
-        for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner{k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z};
-            add(glm::vec3(item->model * glm::vec4(corner, 1.0f)));
+    auto flush = [&](const Box& b) {
+        if (b.everything) {
+            damage.Add(full);
+            return;
         }
-    }
-    for (const auto& item : pass.transparent) {
+        if (!b.any) return;
+        int x0 = int(std::floor((b.lo.x * 0.5f + 0.5f) * float(size.x))) - kDirtyMargin;
+        int x1 = int(std::ceil((b.hi.x * 0.5f + 0.5f) * float(size.x))) + kDirtyMargin;
+        int y0 = int(std::floor((b.lo.y * 0.5f + 0.5f) * float(size.y))) - kDirtyMargin;
+        int y1 = int(std::ceil((b.hi.y * 0.5f + 0.5f) * float(size.y))) + kDirtyMargin;
+        damage.Add(Intersect(full, {x0, y0, x1 - x0, y1 - y0}));
+    };
+    auto addMesh = [&](const engine::MeshItem& item) {
         GpuMesh* g = Upload(item.mesh);
-        if (!g) continue;
+        if (!g) return;
+        Box b;
         for (int k = 0; k < 8; ++k) {
             glm::vec3 corner{k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z};
-            add(glm::vec3(item.model * glm::vec4(corner, 1.0f)));
+            add(b, glm::vec3(item.model * glm::vec4(corner, 1.0f)));
         }
-    }
-    for (const auto& b : pass.quads)
-        for (const auto& v : b.vertices) add(v.pos);
-    const glm::ivec4 full{0, 0, size.x, size.y};
-    if (everything) return full;
-    if (!any) return {0, 0, 0, 0};
-    int x0 = int(std::floor((lo.x * 0.5f + 0.5f) * float(size.x))) - kDirtyMargin;
-    int x1 = int(std::ceil((hi.x * 0.5f + 0.5f) * float(size.x))) + kDirtyMargin;
-    int y0 = int(std::floor((lo.y * 0.5f + 0.5f) * float(size.y))) - kDirtyMargin;
-    int y1 = int(std::ceil((hi.y * 0.5f + 0.5f) * float(size.y))) + kDirtyMargin;
-    return Intersect(full, {x0, y0, x1 - x0, y1 - y0});
+        flush(b);
+    };
+    for (const engine::MeshItem* item : moving) addMesh(*item);
+    for (const auto& item : pass.transparent) addMesh(item);
+    for (const auto& batch : pass.quads)
+        for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+            Box b;
+            for (size_t k = 0; k < 4; ++k) add(b, batch.vertices[q + k].pos);
+            flush(b);
+        }
+    return damage.Rects(full);
 }
 
-void GlesRenderBackend::DrawPass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex) {
-    // The viewport in framebuffer pixels.
+GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::CameraPass& pass, const Output& out,
+                                                             bool useCache, int passIndex) {
+    PassResult res;
+    res.pass = &pass;
+    // The viewport in framebuffer pixels; a viewport cut by the frame's edge keeps its
+    // projection: the whole is drawn and the visible part copied.
     const glm::vec4& v = pass.viewport;
     int x0 = out.box.x + int(std::lround(v.x * out.scale)), y0 = out.box.y + int(std::lround(v.y * out.scale));
     int x1 = out.box.x + int(std::lround((v.x + v.z) * out.scale));
     int y1 = out.box.y + int(std::lround((v.y + v.w) * out.scale));
-    glm::ivec4 vp = Intersect({x0, y0, x1 - x0, y1 - y0}, out.box);
-    if (vp.z <= 0 || vp.w <= 0) return;
-    // A viewport cut by the frame's edge keeps its projection: draw the whole and copy the part.
-    const bool clipped = vp != glm::ivec4(x0, y0, x1 - x0, y1 - y0);
-    const glm::ivec2 size{x1 - x0, y1 - y0};
-    const glm::ivec4 at{x0, y0, size.x, size.y};
-    const glm::ivec4 visible{vp.x - x0, vp.y - y0, vp.z, vp.w};
+    res.at = {x0, y0, x1 - x0, y1 - y0};
+    res.vp = Intersect(res.at, out.box);
+    if (res.vp.z <= 0 || res.vp.w <= 0) {
+        res.kind = PassResult::Kind::Empty;
+        return res;
+    }
+    const glm::ivec2 size{res.at.z, res.at.w};
+    const bool clipped = res.vp != res.at;
+    const bool ownsPixels = pass.clear == engine::PassClear::Solid || pass.clear == engine::PassClear::Gradient;
+    const bool hasCommands = !pass.commands.empty();
 
     std::vector<const engine::MeshItem*> all;
     all.reserve(pass.opaque.size());
     for (const auto& item : pass.opaque) all.push_back(&item);
 
-    const bool ownsPixels = pass.clear == engine::PassClear::Solid || pass.clear == engine::PassClear::Gradient;
-    const bool hasCommands = !pass.commands.empty();
-
+    // A camera over what earlier ones drew, with no image pass, draws straight into the frame.
+    if (!ownsPixels && !hasCommands && !clipped) {
+        res.kind = PassResult::Kind::Direct;
+        res.damage.push_back(res.vp);
+        return res;
+    }
     auto fullDraw = [&] {
-        if (!hasCommands && !clipped) {
-            glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-            glViewport(vp.x, vp.y, vp.z, vp.w);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vp.x, vp.y, vp.z, vp.w);
-            Clear(pass);
-            DrawItems(pass, all, true, true);
+        res.damage.push_back(res.vp);
+        if (!ownsPixels) {
+            // It draws over what earlier cameras left, which only composing shows.
+            res.kind = PassResult::Kind::Over;
             return;
         }
-        GlesTarget* t = TakeTarget(size.x, size.y, true);
+        res.kind = PassResult::Kind::Target;
+        res.target = TakeTarget(size.x, size.y, true);
+        GlesTarget* t = res.target;
         if (!t) return;
-        if (!ownsPixels) {
-            // The camera draws over what is there: start from it.
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
-            glDisable(GL_SCISSOR_TEST);
-            glBlitFramebuffer(vp.x, vp.y, vp.x + vp.z, vp.y + vp.w, visible.x, visible.y, visible.x + visible.z,
-                              visible.y + visible.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
         glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
         glViewport(0, 0, size.x, size.y);
         glDisable(GL_SCISSOR_TEST);
         Clear(pass);
         DrawItems(pass, all, true, true);
-        RunCommands(pass, t->View(), nullptr);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
-        CopyToOutput(*t, at, &visible);
-        GiveTarget(t);
+        if (hasCommands) RunCommands(pass, t->View(), nullptr);
     };
-
     if (!useCache || !ownsPixels || clipped) {
         fullDraw();
-        return;
+        return res;
     }
 
     // ---- through the cache
@@ -1135,8 +1228,9 @@ void GlesRenderBackend::DrawPass(const engine::CameraPass& pass, const Output& o
     }
     StaticSplit::Decision d = cache.split.Update(scene, items);
     if (!d.useCache) {
+        cache.lastDirty.clear();
         fullDraw();
-        return;
+        return res;
     }
 
     std::vector<const engine::MeshItem*> still, moving;
@@ -1147,11 +1241,12 @@ void GlesRenderBackend::DrawPass(const engine::CameraPass& pass, const Output& o
         t = std::make_unique<GlesTarget>();
         return t->Create(size.x, size.y, depth);
     };
+    bool rebuilt = false;
     if (d.rebuild || !cache.raw || cache.raw->width != size.x || cache.raw->height != size.y) {
         if (!ensure(cache.raw, true) || !ensure(cache.out, false) || !ensure(cache.work, true)) {
             cache.split.Invalidate();
             fullDraw();
-            return;
+            return res;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, cache.raw->fbo);
         glViewport(0, 0, size.x, size.y);
@@ -1165,35 +1260,106 @@ void GlesRenderBackend::DrawPass(const engine::CameraPass& pass, const Output& o
         Surface view = cache.out->View();
         view.depth = cache.raw->depth;
         RunCommands(pass, view, nullptr);
-        cache.workFresh = false;
-        cache.lastDirty = {0, 0, size.x, size.y};
+        // The work target starts as a copy of the raw cache.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        cache.lastDirty.clear();
+        rebuilt = true;
         ++_stats.cacheBuilds;
     }
     ++_stats.composedFrames;
+    res.kind = PassResult::Kind::Cached;
+    res.cache = &cache;
 
-    glm::ivec4 dirty = DirtyRect(pass, moving, size);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
-    CopyToOutput(*cache.out, at, nullptr);
-    if (dirty.z <= 0 || dirty.w <= 0) return;
+    std::vector<glm::ivec4> dirty = DirtyRects(pass, moving, size);
+    // The frame still shows last frame's movers, and the work target still holds them.
+    std::vector<glm::ivec4> stale = cache.lastDirty;
+    if (rebuilt) res.damage.push_back(res.vp);
+    for (const auto& r : dirty) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
+    for (const auto& r : stale) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
+    cache.lastDirty = dirty;
+    if (dirty.empty() && stale.empty()) return res;
 
-    // The work target holds the cache plus last frame's movers: put the cache back where they
-    // were and where this frame's go, then draw them.
-    glm::ivec4 restore = cache.workFresh ? dirty : Union(cache.lastDirty, dirty);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(restore.x, restore.y, restore.x + restore.z, restore.y + restore.w, restore.x, restore.y,
-                      restore.x + restore.z, restore.y + restore.w, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    for (const auto& vec : {stale, dirty})
+        for (const auto& r : vec)
+            glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
+                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (dirty.empty()) return res;
+    glm::ivec4 bound{0};
+    for (const auto& r : dirty) bound = Union(bound, r);
     glBindFramebuffer(GL_FRAMEBUFFER, cache.work->fbo);
     glViewport(0, 0, size.x, size.y);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(dirty.x, dirty.y, dirty.z, dirty.w);
+    glScissor(bound.x, bound.y, bound.z, bound.w);
     DrawItems(pass, moving, true, true);
-    RunCommands(pass, cache.work->View(), &dirty);
-    cache.lastDirty = dirty;
-    cache.workFresh = false;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
-    CopyToOutput(*cache.work, at, &dirty);
+    for (const auto& r : dirty) RunCommands(pass, cache.work->View(), &r);
+    return res;
+}
+
+void GlesRenderBackend::CompositePass(const PassResult& res, const Output& out, const glm::ivec4& area) {
+    const glm::ivec4 part = Intersect(res.vp, area);
+    if (part.z <= 0 || part.w <= 0) return;
+    switch (res.kind) {
+    case PassResult::Kind::Empty: return;
+    case PassResult::Kind::Direct: {
+        std::vector<const engine::MeshItem*> all;
+        for (const auto& item : res.pass->opaque) all.push_back(&item);
+        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+        glViewport(res.at.x, res.at.y, res.at.z, res.at.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x, part.y, part.z, part.w);
+        Clear(*res.pass);
+        glScissor(part.x, part.y, part.z, part.w);
+        DrawItems(*res.pass, all, true, true);
+        return;
+    }
+    case PassResult::Kind::Target:
+        if (res.target) CopyPart(res.target->fbo, res.at, part, out.fbo);
+        return;
+    case PassResult::Kind::Over: {
+        GlesTarget* t = TakeTarget(res.at.z, res.at.w, true);
+        if (!t) return;
+        // Start from what is there, draw, run the image passes, and put the part back.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
+        const glm::ivec4 local = part - glm::ivec4(res.at.x, res.at.y, 0, 0);
+        glBlitFramebuffer(part.x, part.y, part.x + part.z, part.y + part.w, local.x, local.y, local.x + local.z,
+                          local.y + local.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        std::vector<const engine::MeshItem*> all;
+        for (const auto& item : res.pass->opaque) all.push_back(&item);
+        glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        glViewport(0, 0, res.at.z, res.at.w);
+        Clear(*res.pass);
+        DrawItems(*res.pass, all, true, true);
+        RunCommands(*res.pass, t->View(), &local);
+        CopyPart(t->fbo, res.at, part, out.fbo);
+        GiveTarget(t);
+        return;
+    }
+    case PassResult::Kind::Cached:
+        CopyPart(res.cache->out->fbo, res.at, part, out.fbo);
+        for (const auto& r : res.cache->lastDirty) {
+            glm::ivec4 moved = Intersect(r + glm::ivec4(res.at.x, res.at.y, 0, 0), part);
+            if (moved.z > 0 && moved.w > 0) CopyPart(res.cache->work->colorFbo, res.at, moved, out.fbo);
+        }
+        return;
+    }
+}
+
+// Copies the frame-buffer rectangle `part` from a target whose origin sits at `at.xy` in the frame.
+void GlesRenderBackend::CopyPart(unsigned srcFbo, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, srcFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dstFbo);
+    const int sx = part.x - at.x, sy = part.y - at.y;
+    glBlitFramebuffer(sx, sy, sx + part.z, sy + part.w, part.x, part.y, part.x + part.z, part.y + part.w,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 // ---------------------------------------------------------------- capture
@@ -1225,6 +1391,7 @@ engine::TexturePtr GlesRenderBackend::Capture() {
     out.height = out.logicalH = _keptH;
     out.box = {0, 0, _keptW, _keptH};
     Draw(*_kept, out, false);
+    _overlayMarks.clear(); // those marks were of the captured frame, not the kept one
     auto image = read(t->fbo, _keptW, _keptH);
     GiveTarget(t);
     _kept.reset();

@@ -62,6 +62,7 @@ public:
         int composedFrames = 0;   // camera passes drawn from their cache
         int drawCalls = 0;        // in the last frame
         int cachedMeshes = 0, cachedTextures = 0, pooledTargets = 0;
+        int64_t damagedPixels = 0; // drawn again in the last frame
     };
     const Stats& GetStats() const { return _stats; }
     const std::string& RendererName() const { return _rendererName; }
@@ -82,16 +83,43 @@ private:
         int logicalW = 0, logicalH = 0;
     };
 
-    void Draw(const engine::DrawList& list, const Output& out, bool useCache);
-    void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out);
-    void DrawPass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex);
+    // What a camera's pass left ready for composing into the frame.
+    struct PassResult {
+        enum class Kind {
+            Empty,  // nothing on screen
+            Direct, // draws straight into the frame, over what is there
+            Target, // drawn in full into `target`
+            Over,   // has image passes but keeps what is beneath: drawn while composing
+            Cached, // the cache's picture, with this frame's movers in its work target
+        };
+        Kind kind = Kind::Empty;
+        const engine::CameraPass* pass = nullptr;
+        glm::ivec4 at{0}; // the whole viewport in the frame
+        glm::ivec4 vp{0}; // its visible part
+        GlesTarget* target = nullptr;
+        PassCache* cache = nullptr;
+        std::vector<glm::ivec4> damage; // frame pixels to draw again
+    };
+    struct OverlayMark {
+        uint64_t hash;
+        glm::ivec4 rect;
+    };
+
+    // Draws the frame's damaged parts (all of it when not incremental) into `out`.
+    void Draw(const engine::DrawList& list, const Output& out, bool incremental);
+    void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out, const glm::ivec4& area);
+    PassResult PreparePass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex);
+    void CompositePass(const PassResult& res, const Output& out, const glm::ivec4& area);
+    void CopyPart(unsigned srcFbo, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo);
     void DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque, bool transparent,
                    bool quads);
     void DrawMesh(const engine::MeshItem& item);
     void RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor);
     void Clear(const engine::CameraPass& pass);
-    glm::ivec4 DirtyRect(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
-                         glm::ivec2 size);
+    std::vector<glm::ivec4> DirtyRects(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
+                                       glm::ivec2 size);
+    glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;
+    static size_t OverlayIndex(const engine::DrawList& list, size_t cmd);
 
     GpuMesh* Upload(const engine::MeshPtr& mesh);
     unsigned Upload(const engine::TexturePtr& tex);
@@ -101,10 +129,14 @@ private:
 
     GlesTarget* TakeTarget(int width, int height, bool depth);
     void GiveTarget(GlesTarget* t);
-    void CopyToOutput(GlesTarget& src, const glm::ivec4& dst, const glm::ivec4* rect);
 
     std::unique_ptr<EglContext> _egl;           // off-screen only
     std::unique_ptr<GlesTarget> _offscreen;     // off-screen only: where frames are drawn
+    std::unique_ptr<GlesTarget> _windowFrame;   // window only: the kept frame, copied to the window
+    bool _frameValid = false;                   // the kept frame holds the last frame in full
+    glm::ivec4 _lastBox{0};
+    glm::vec4 _lastClear{-1.0f};
+    std::vector<OverlayMark> _overlayMarks;     // last frame's overlay commands
     std::function<void()> _swap;                // window only
     std::unique_ptr<GlesPrograms> _programs;
     std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> _meshes;

@@ -1,5 +1,7 @@
 #include "platform/gles/StaticSplit.h"
 
+#include <algorithm>
+
 namespace platform {
 
 StaticSplit::Decision StaticSplit::Update(uint64_t scene, const std::vector<Item>& items) {
@@ -29,14 +31,15 @@ StaticSplit::Decision StaticSplit::Update(uint64_t scene, const std::vector<Item
             auto t = _tracks.find(key);
             if (t == _tracks.end() || t->second.hash != hash) {
                 _valid = false;
-                break;
+                if (t != _tracks.end()) t->second.needed = std::min(kMaxStillFrames, t->second.needed * 2);
             }
         }
     }
     size_t still = 0;
     bool newcomer = false;
     for (const Item& it : items) {
-        if (_tracks[it.key].still < kStillFrames) continue;
+        const Track& t = _tracks[it.key];
+        if (t.still < t.needed) continue;
         ++still;
         newcomer = newcomer || !_inCache.count(it.key);
     }
@@ -52,8 +55,10 @@ StaticSplit::Decision StaticSplit::Update(uint64_t scene, const std::vector<Item
     if (!_valid || newcomer) {
         d.rebuild = true;
         _inCache.clear();
-        for (const Item& it : items)
-            if (_tracks[it.key].still >= kStillFrames) _inCache[it.key] = it.hash;
+        for (const Item& it : items) {
+            const Track& t = _tracks[it.key];
+            if (t.still >= t.needed) _inCache[it.key] = it.hash;
+        }
         _valid = true;
     }
     d.useCache = true;

@@ -13,8 +13,11 @@ namespace platform {
 class StaticSplit {
 public:
     // Frames an item (and the camera) must keep its hash before it joins the cache: a moving
-    // object stays out, and an object that stops joins soon after.
+    // object stays out, and an object that stops joins soon after. Each time a cached item
+    // moves again (and the cache is drawn anew without it) it must wait twice as long, up to
+    // kMaxStillFrames, so what moves now and then does not keep the cache rebuilding.
     static constexpr int kStillFrames = 8;
+    static constexpr int kMaxStillFrames = 8 * 64;
 
     struct Item {
         int key;       // the same object from frame to frame
@@ -35,6 +38,7 @@ private:
     struct Track {
         uint64_t hash = 0;
         int still = 0;
+        int needed = kStillFrames; // still frames before it may join
         int64_t seen = 0;
     };
     std::unordered_map<int, Track> _tracks;

@@ -1,0 +1,245 @@
+// What stands still is drawn once: which meshes the cache takes, which parts of the kept frame
+// are drawn again, and a composed frame held against a full redraw of the same frame.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include "content/Scenes.h"
+#include "engine/EngineSystems.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Screen.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "framework/config/Settings.h"
+#include "platform/gles/Damage.h"
+#include "platform/gles/GlesRenderBackend.h"
+#include "platform/gles/StaticSplit.h"
+#include "platform/headless/NullAudio.h"
+#include "support/EngineTest.h"
+#include "support/GpuFrame.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using platform::Damage;
+using platform::StaticSplit;
+
+namespace {
+
+// ---------------------------------------------------------------- which meshes the cache takes
+
+std::vector<StaticSplit::Item> Items(std::initializer_list<std::pair<int, uint64_t>> list) {
+    std::vector<StaticSplit::Item> out;
+    for (auto [k, h] : list) out.push_back({k, h});
+    return out;
+}
+
+// Runs `frames` frames of the same items and scene; returns the last decision.
+StaticSplit::Decision Frames(StaticSplit& s, int frames, uint64_t scene, const std::vector<StaticSplit::Item>& items) {
+    StaticSplit::Decision d;
+    for (int i = 0; i < frames; ++i) d = s.Update(scene, items);
+    return d;
+}
+
+TEST(StaticSplitTest, StillMeshesJoinOnceTheyAndTheCameraHaveStoodStill) {
+    StaticSplit s;
+    auto items = Items({{1, 10}, {2, 20}});
+    auto d = Frames(s, StaticSplit::kStillFrames, 7, items);
+    EXPECT_FALSE(d.useCache) << "not before the camera has stood still long enough";
+    d = s.Update(7, items);
+    EXPECT_TRUE(d.useCache);
+    EXPECT_TRUE(d.rebuild);
+    EXPECT_EQ(d.cached, (std::vector<bool>{true, true}));
+    d = s.Update(7, items);
+    EXPECT_TRUE(d.useCache);
+    EXPECT_FALSE(d.rebuild) << "nothing changed: the cache stands";
+}
+
+TEST(StaticSplitTest, AMovingMeshStaysOutAndTheRestIsCached) {
+    StaticSplit s;
+    StaticSplit::Decision d;
+    for (int i = 0; i < 3 * StaticSplit::kStillFrames; ++i) d = s.Update(7, Items({{1, 10}, {2, uint64_t(100 + i)}}));
+    EXPECT_TRUE(d.useCache);
+    EXPECT_EQ(d.cached, (std::vector<bool>{true, false}));
+}
+
+TEST(StaticSplitTest, ChangesThatMakeTheCacheWrong) {
+    struct Case {
+        const char* what;
+        uint64_t scene;
+        std::vector<StaticSplit::Item> items;
+        bool useCache, rebuild;
+        std::vector<bool> cached;
+    };
+    const Case cases[] = {
+        {"the camera moves: everything is drawn, no cache", 8, Items({{1, 10}, {2, 20}}), false, false, {false, false}},
+        {"a cached mesh moves: drawn again without it", 7, Items({{1, 10}, {2, 21}}), true, true, {true, false}},
+        {"a cached mesh goes away: drawn again", 7, Items({{1, 10}}), true, true, {true}},
+        {"a new mesh: drawn over the cache until it has stood still", 7, Items({{1, 10}, {2, 20}, {3, 30}}), true, false,
+         {true, true, false}},
+    };
+    for (const auto& c : cases) {
+        StaticSplit s;
+        Frames(s, StaticSplit::kStillFrames + 2, 7, Items({{1, 10}, {2, 20}}));
+        auto d = s.Update(c.scene, c.items);
+        EXPECT_EQ(d.useCache, c.useCache) << c.what;
+        EXPECT_EQ(d.rebuild, c.rebuild) << c.what;
+        EXPECT_EQ(d.cached, c.cached) << c.what;
+    }
+}
+
+TEST(StaticSplitTest, AMeshThatMovesAgainWaitsLongerBeforeItRejoins) {
+    StaticSplit s;
+    auto at = [](uint64_t h) { return Items({{1, 10}, {2, h}}); };
+    Frames(s, StaticSplit::kStillFrames + 2, 7, at(20));
+    ASSERT_TRUE(s.Update(7, at(20)).cached[1]);
+    EXPECT_TRUE(s.Update(7, at(21)).rebuild) << "it moves: the cache is drawn again without it";
+    int waited = 0;
+    StaticSplit::Decision d;
+    while (waited < 100) {
+        d = s.Update(7, at(21));
+        ++waited;
+        if (d.cached[1]) break;
+    }
+    EXPECT_TRUE(d.rebuild) << "it joins with a new drawing of the cache";
+    EXPECT_EQ(waited, 2 * StaticSplit::kStillFrames) << "twice the first wait";
+}
+
+// ---------------------------------------------------------------- which parts are drawn again
+
+TEST(DamageTest, RectanglesAreClippedMergedWhenTheyOverlapAndKeptApartWhenFar) {
+    struct Case {
+        const char* what;
+        std::vector<glm::ivec4> in;
+        std::vector<glm::ivec4> out;
+    };
+    const glm::ivec4 bounds{0, 0, 100, 100};
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"empty rectangles are dropped", {{5, 5, 0, 10}, {5, 5, 10, -1}}, {}},
+        {"clipped to the frame", {{-10, 90, 30, 30}}, {{0, 90, 20, 10}}},
+        {"overlapping ones become their union", {{0, 0, 10, 10}, {5, 5, 10, 10}}, {{0, 0, 15, 15}}},
+        {"far apart ones stay two", {{0, 0, 10, 10}, {80, 80, 10, 10}}, {{0, 0, 10, 10}, {80, 80, 10, 10}}},
+        {"touching ones whose union wastes nothing merge", {{0, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 20, 10}}},
+    };
+    for (const auto& c : cases) {
+        Damage d;
+        for (const auto& r : c.in) d.Add(r);
+        EXPECT_EQ(d.Rects(bounds), c.out) << c.what;
+    }
+}
+
+TEST(DamageTest, NeverMoreThanTheLimitAndEveryPixelStillCovered) {
+    Damage d;
+    std::vector<glm::ivec4> in;
+    for (int i = 0; i < 30; ++i) in.push_back({(i * 37) % 900, (i * 53) % 900, 5, 5});
+    for (const auto& r : in) d.Add(r);
+    auto out = d.Rects({0, 0, 1000, 1000});
+    EXPECT_LE(out.size(), Damage::kMaxRects);
+    for (const auto& r : in) {
+        bool covered = false;
+        for (const auto& o : out) covered = covered || Damage::Intersect(r, o) == r;
+        EXPECT_TRUE(covered) << r.x << "," << r.y;
+    }
+}
+
+// ---------------------------------------------------------------- composed against full
+
+class ComposedFrameTest : public cstest::GpuTest {
+protected:
+    void SetUp() override {
+        Screen::SetSize(270, 480);
+        GpuTest::SetUp();
+        if (HasFatalFailure()) return;
+        dir = cstest::TempDir("frame_cache");
+        ASSERT_FALSE(dir.empty());
+        Application::SetPersistentDataPath(dir.string());
+        Application::SetTemporaryCachePath(dir.string());
+        Resources::SetRoot(CS_ASSETS_DIR);
+        ASSERT_TRUE(Prefs::Open((dir / "save.db").string()).Ok());
+        TQUL::Config::Settings::Load(CS_ASSETS_DIR, dir.string());
+        TQUL::Config::Settings::Set("time_url", "");
+        InstallEngineSystems();
+        Audio::SetBackend(std::make_unique<platform::NullAudio>());
+        content::RegisterAll();
+        std::string error;
+        full = platform::GlesRenderBackend::CreateOffscreen(270, 480, error);
+        ASSERT_TRUE(full) << error;
+        full->SetStaticCaching(false);
+    }
+    void TearDown() override {
+        full.reset();
+        GpuTest::TearDown();
+        Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // Pixels that differ by more than a rounding step between two frames.
+    static int Differing(const Texture& a, const Texture& b) {
+        int n = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (!cstest::Near(cstest::PixelAt(a, x, y), cstest::PixelAt(b, x, y), 6)) ++n;
+        return n;
+    }
+    std::filesystem::path dir;
+    std::shared_ptr<platform::GlesRenderBackend> full;
+};
+
+TEST_F(ComposedFrameTest, MatchesAFullRedrawWhileTheWatcherTurnsAndAnObjectIsPulled) {
+    for (const char* scene : {"ClassroomPull", "ClassroomCatch"}) {
+        SCOPED_TRACE(scene);
+        SceneManager::LoadScene(scene);
+        int compared = 0, worst = 0;
+        for (int frame = 1; frame <= 240; ++frame) {
+            Step();
+            if (frame % 8 != 0) continue;
+            auto composed = backend->Capture();
+            full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
+            auto reference = full->Capture();
+            ASSERT_TRUE(composed && reference);
+            worst = std::max(worst, Differing(*composed, *reference));
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+        // Equal depths may resolve the other way where the cache drew one of two touching faces.
+        EXPECT_LE(worst, 270 * 480 / 1000) << worst << " pixels off in the worst frame";
+        EXPECT_GT(backend->GetStats().composedFrames, 60) << "the cache was used";
+    }
+}
+
+TEST_F(ComposedFrameTest, AStillFrameDrawsLittleAgainAndAChangedOverlayOnlyItsOwnPlace) {
+    SceneManager::LoadScene("Classroom");
+    // Nothing scripted moves in the plain room except the watcher; give it time to settle.
+    for (int i = 0; i < 120; ++i) Step();
+    const int64_t fullFrame = 270 * 480;
+    EXPECT_LT(backend->GetStats().damagedPixels, fullFrame / 2);
+
+    int quadX = 10;
+    int overlay = RenderSystem::AddOverlay([&quadX](DrawList& l) {
+        const glm::vec2 c[4] = {{float(quadX), 10}, {float(quadX) + 8, 10}, {float(quadX) + 8, 18}, {float(quadX), 18}};
+        const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        l.AddQuad(nullptr, c, uv, {1, 0, 1, 1});
+    }, 1000);
+    Step();
+    Step();
+    const int64_t settled = backend->GetStats().damagedPixels;
+    quadX = 200;
+    Step();
+    // Where the quad was and where it is, on top of what moved in the room anyway.
+    EXPECT_GE(backend->GetStats().damagedPixels, 2 * 10 * 10);
+    EXPECT_LT(backend->GetStats().damagedPixels, settled + fullFrame / 4);
+    auto composed = backend->Capture();
+    full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
+    auto reference = full->Capture();
+    ASSERT_TRUE(composed && reference);
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*composed, 204, 14), {255, 0, 255, 255}));
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*composed, 14, 14), cstest::PixelAt(*reference, 14, 14), 6))
+        << "the old place shows the room again";
+    RenderSystem::RemoveOverlay(overlay);
+}
+
+} // namespace
