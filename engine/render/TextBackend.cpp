@@ -1,5 +1,6 @@
 #include "engine/render/TextBackend.h"
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -34,6 +35,21 @@ ImageCodec::PngWriter& Png() {
 }
 
 } // namespace
+
+TextBackend::TextBackend() = default;
+TextBackend::~TextBackend() = default;
+
+bool TextBackend::RasterizeGlyph(char32_t, const FontStyle&, GlyphBitmap&) { return false; }
+float TextBackend::Kerning(char32_t, char32_t, const FontStyle&) { return 0.0f; }
+
+GlyphAtlas& TextBackend::Glyphs() {
+    if (!_glyphs) _glyphs = std::make_unique<GlyphAtlas>(*this);
+    return *_glyphs;
+}
+
+void TextBackend::FlushGlyphs() {
+    if (_glyphs) _glyphs->Flush();
+}
 
 void TextBackend::Set(std::shared_ptr<TextBackend> backend) { Current() = std::move(backend); }
 TextBackend* TextBackend::Get() {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Screen.h"
+#include "engine/render/TextBackend.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -210,6 +211,8 @@ void Canvas::BuildDrawList(DrawList& list) {
         }
         if (e.clipped) list.PopClip();
     }
+    // Glyphs the texts met for the first time reach the atlas textures in one upload per page.
+    TextBackend::Get()->FlushGlyphs();
 }
 
 void Canvas::DrawAll(DrawList& list) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -46,6 +47,16 @@ struct Token {
     std::string text;
     float width = 0.0f;
 };
+
+// Like Utf8Next, but malformed bytes read as U+FFFD, the glyph the backends measure for them.
+size_t Utf8NextForGlyph(const std::string& s, size_t i, char32_t& cp) {
+    uint32_t c;
+    size_t n = Utf8Next(s, i, c);
+    bool ok = n > 1 || c < 0x80;
+    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    cp = ok ? c : 0xFFFD;
+    return ok ? n : 1;
+}
 
 float SpriteWidth(const TextSpan& s) {
     if (!s.sprite || s.sprite->rect.w <= 0.0f) return 0.0f;
@@ -347,6 +358,51 @@ TexturePtr Text::Raster(const std::string& text, const FontStyle& style, float s
     return tex;
 }
 
+bool Text::AddGlyphQuads(UiMesh& out, const std::string& text, const FontStyle& style, float scale, float x0, float y1,
+                         const glm::vec4& color) {
+    TextBackend* tb = TextBackend::Get();
+    GlyphAtlas& atlas = tb->Glyphs();
+    FontStyle px = style;
+    px.size = style.size * scale;
+
+    struct Placed {
+        const GlyphAtlas::Glyph* glyph;
+        float pen;
+    };
+    static thread_local std::vector<Placed> placed;
+    placed.clear();
+    // Bitmaps sit on whole pixels from the pen, and the run starts at its leftmost ink when that
+    // lies left of the origin: the same layout as a run rasterised whole, whose width Measure is.
+    float pen = 0.0f, minX = 0.0f;
+    char32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp;
+        i += Utf8NextForGlyph(text, i, cp);
+        const GlyphAtlas::Glyph* g = atlas.Find(cp, px);
+        if (!g) return false;
+        if (!placed.empty()) pen += atlas.Kerning(prev, cp, px);
+        prev = cp;
+        float at = std::floor(pen);
+        minX = std::min(minX, at + float(g->left));
+        placed.push_back({g, at});
+        pen += g->advance;
+    }
+
+    const float baseline = y1 - tb->Ascent(px) / scale;
+    for (const Placed& p : placed) {
+        const GlyphAtlas::Glyph& g = *p.glyph;
+        if (g.page < 0) continue;
+        float gx = x0 + (p.pen + float(g.left) - minX) / scale, gy = baseline + float(g.top) / scale;
+        float w = float(g.width) / scale, h = float(g.height) / scale;
+        UiVertex v[4] = {{{gx, gy - h}, color, {g.uv.x, g.uv.w}},
+                         {{gx, gy}, color, {g.uv.x, g.uv.y}},
+                         {{gx + w, gy}, color, {g.uv.z, g.uv.y}},
+                         {{gx + w, gy - h}, color, {g.uv.z, g.uv.w}}};
+        out.AddQuad(atlas.Page(g.page), v);
+    }
+    return true;
+}
+
 void Text::OnPopulateMesh(UiMesh& out) {
     const UiRect r = GetRectTransform()->Rect();
     const std::vector<Line>& lines = Lines();
@@ -400,12 +456,13 @@ void Text::OnPopulateMesh(UiMesh& out) {
                 out.AddQuad(sp.sprite->texture, v);
                 continue;
             }
-            TexturePtr tex = Raster(p.text, sp.style, scale);
-            if (!tex) continue;
-            float w = float(tex->Width()) / scale, h = float(tex->Height()) / scale;
             float y1 = baseline + tb->Ascent(sp.style);
             glm::vec4 c = sp.hasColor ? glm::vec4(glm::vec3(sp.color), sp.color.a * base.a) : base;
             c *= tint;
+            if (AddGlyphQuads(out, p.text, sp.style, scale, x0, y1, c)) continue;
+            TexturePtr tex = Raster(p.text, sp.style, scale);
+            if (!tex) continue;
+            float w = float(tex->Width()) / scale, h = float(tex->Height()) / scale;
             UiVertex v[4] = {{{x0, y1 - h}, c, {0.0f, 1.0f}},
                              {{x0, y1}, c, {0.0f, 0.0f}},
                              {{x0 + w, y1}, c, {1.0f, 0.0f}},

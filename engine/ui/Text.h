@@ -22,9 +22,13 @@ enum class TextAnchor {
 // between CJK characters; a word longer than the rect breaks between characters.
 //
 // Sizes come from the installed TextBackend's real font metrics (an estimate without a
-// platform). Each styled run is rasterised by the backend as white glyphs, tinted through the
-// vertex colour, and the textures are kept until the text, the style or the rect width change.
-// Runs are rasterised at the canvas's pixel scale so they stay sharp on any screen.
+// platform). Glyphs come from the backend's shared GlyphAtlas, one quad each, white and tinted
+// through the vertex colour: every label of a style draws from the same texture, and text
+// that changes (a timer, a score) rasterises nothing once its glyphs have been seen. The
+// canvas flushes new glyphs to the atlas textures once per draw. A backend that cannot give
+// single glyphs has each styled run rasterised instead, kept until the text, the style or the
+// rect width change. Either way glyphs are rasterised at the canvas's pixel scale so they stay
+// sharp on any screen.
 class Text : public Graphic {
 public:
     enum class HorizontalOverflow { Wrap, Overflow };
@@ -98,6 +102,10 @@ private:
     const std::vector<Line>& Unwrapped();
     float RectWidth() const;
     TexturePtr Raster(const std::string& text, const FontStyle& style, float scale);
+    // One quad per glyph of the run from the atlas, its layout starting at x0 with the top of
+    // the style's ascent at y1; false (and nothing added) when some glyph is not available.
+    bool AddGlyphQuads(UiMesh& out, const std::string& text, const FontStyle& style, float scale, float x0, float y1,
+                       const glm::vec4& color);
 
     std::string _text;
     FontStyle _style;

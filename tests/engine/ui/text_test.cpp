@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cstring>
 #include "UiTestSupport.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlyphAtlas.h"
 
 using namespace engine;
 
@@ -224,26 +228,32 @@ TEST_F(TextTest, RunsAreRasterisedAtThePixelScale) {
 
 struct AlignCase {
     TextAnchor anchor;
-    float left, top; // of the run's quad in the 200 x 100 rect centred on its pivot
+    float left, top; // of the run in the 200 x 100 rect centred on its pivot
 };
 
 TEST_F(TextTest, AlignmentPlacesTheBlock) {
-    auto fake = std::make_shared<uitest::FakeTextBackend>();
-    TextBackend::Set(fake);
-    // "abcd": 40 wide; line height 30, ascent 20, texture 40 x 30.
+    // "abcd": 40 wide; line height 30, ascent 20. Rasterised whole: one 40 x 30 quad from the
+    // run's corner. From glyphs: the first glyph's ink 1 unit in and 14 up from the baseline.
     const AlignCase cases[] = {
         {TextAnchor::UpperLeft, -100, 50},   {TextAnchor::UpperCenter, -20, 50}, {TextAnchor::UpperRight, 60, 50},
         {TextAnchor::MiddleLeft, -100, 15},  {TextAnchor::MiddleCenter, -20, 15}, {TextAnchor::LowerRight, 60, -20},
     };
-    Text* t = MakeText("abcd", {200, 100});
-    for (const AlignCase& c : cases) {
-        SCOPED_TRACE(int(c.anchor));
-        t->SetAlignment(c.anchor);
-        UiMesh mesh;
-        t->BuildMesh(mesh);
-        ASSERT_EQ(mesh.parts.size(), 1u);
-        EXPECT_NEAR(mesh.parts[0].vertices[1].pos.x, c.left, 1e-3f);
-        EXPECT_NEAR(mesh.parts[0].vertices[1].pos.y, c.top, 1e-3f);
+    for (bool glyphs : {false, true}) {
+        auto fake = std::make_shared<uitest::FakeTextBackend>(glyphs);
+        TextBackend::Set(fake);
+        Text* t = MakeText("abcd", {200, 100});
+        const glm::vec2 firstInk = glyphs ? glm::vec2(1, -(20 - 14)) : glm::vec2(0);
+        for (const AlignCase& c : cases) {
+            SCOPED_TRACE(std::string(glyphs ? "glyphs " : "runs ") + std::to_string(int(c.anchor)));
+            t->SetAlignment(c.anchor);
+            UiMesh mesh;
+            t->BuildMesh(mesh);
+            ASSERT_EQ(mesh.parts.size(), 1u);
+            EXPECT_EQ(mesh.parts[0].vertices.size(), glyphs ? 16u : 4u);
+            EXPECT_NEAR(mesh.parts[0].vertices[1].pos.x, c.left + firstInk.x, 1e-3f);
+            EXPECT_NEAR(mesh.parts[0].vertices[1].pos.y, c.top + firstInk.y, 1e-3f);
+        }
+        Object::Destroy(t->GetGameObject());
     }
 }
 
@@ -257,6 +267,173 @@ TEST_F(TextTest, VerticalTruncateDropsLinesThatDoNotFit) {
     t->SetVerticalOverflow(Text::VerticalOverflow::Overflow);
     t->BuildMesh(mesh);
     EXPECT_EQ(mesh.parts.size(), 3u);
+}
+
+// ---------------------------------------------------------------- glyphs from the atlas
+
+// The quads of a mesh in order, as left/right/bottom/top and the alpha the atlas holds at the
+// centre of each quad's UV rect (the fake's glyph alpha names the code point).
+struct Quad {
+    float x0, x1, y0, y1;
+    glm::vec4 color;
+    TexturePtr texture;
+    int alpha;
+};
+std::vector<Quad> Quads(const UiMesh& mesh) {
+    std::vector<Quad> out;
+    for (const UiMeshPart& p : mesh.parts)
+        for (size_t i = 0; i + 3 < p.vertices.size(); i += 4) {
+            const UiVertex* v = &p.vertices[i];
+            glm::vec2 uv = (v[1].uv + v[3].uv) * 0.5f;
+            int alpha = -1;
+            if (p.texture)
+                alpha = int(p.texture->GetPixel(int(uv.x * float(p.texture->Width())), int(uv.y * float(p.texture->Height()))) & 0xFF);
+            out.push_back({v[0].pos.x, v[2].pos.x, v[0].pos.y, v[2].pos.y, v[0].color, p.texture, alpha});
+        }
+    return out;
+}
+
+class GlyphTextTest : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        fake = std::make_shared<uitest::FakeTextBackend>(true);
+        TextBackend::Set(fake);
+    }
+    // A mesh with the atlas flushed, as the canvas does before drawing.
+    UiMesh Mesh(Text* t) {
+        UiMesh mesh;
+        t->BuildMesh(mesh);
+        fake->FlushGlyphs();
+        return mesh;
+    }
+    std::shared_ptr<uitest::FakeTextBackend> fake;
+};
+
+TEST_F(GlyphTextTest, EachGlyphIsAQuadOfTheSharedAtlasTintedLikeItsRun) {
+    Text* t = MakeText("hi <color=#FF0000>red</color>");
+    t->SetColor({0, 1, 0, 0.5f});
+    UiMesh mesh = Mesh(t);
+    ASSERT_EQ(mesh.parts.size(), 1u) << "one texture for all the text";
+    EXPECT_EQ(mesh.parts[0].texture, fake->Glyphs().Page(0));
+    EXPECT_EQ(fake->rasterCalls, 0) << "no run rasterised";
+
+    // 10 units per glyph; each block 8 wide from 1 past its pen, 14 above the baseline and 4
+    // below. The line's top is the rect's (960 - 200 from the pivot); the baseline 20 lower.
+    const float left = -500, baseline = 200 - 20;
+    struct Expect {
+        char32_t cp;
+        float pen;
+        glm::vec4 color;
+    };
+    const glm::vec4 widget(0, 1, 0, 0.5f), red(1, 0, 0, 0.5f);
+    const Expect expect[] = {{'h', 0, widget}, {'i', 10, widget}, {'r', 30, red}, {'e', 40, red}, {'d', 50, red}};
+    std::vector<Quad> quads = Quads(mesh);
+    ASSERT_EQ(quads.size(), std::size(expect)) << "the space draws nothing";
+    for (size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(quads[i].x0, left + expect[i].pen + 1, 1e-3f);
+        EXPECT_NEAR(quads[i].x1, left + expect[i].pen + 9, 1e-3f);
+        EXPECT_NEAR(quads[i].y1, baseline + 14, 1e-3f);
+        EXPECT_NEAR(quads[i].y0, baseline - 4, 1e-3f);
+        EXPECT_EQ(quads[i].color, expect[i].color);
+        EXPECT_EQ(quads[i].alpha, uitest::FakeTextBackend::GlyphAlpha(expect[i].cp)) << "the UVs show this glyph";
+    }
+}
+
+TEST_F(GlyphTextTest, GlyphsAreRasterisedOnceAcrossTextsAndChanges) {
+    Text* a = MakeText("12");
+    Text* b = MakeText("<b>12</b> 34");
+    UiMesh ma = Mesh(a), mb = Mesh(b);
+    EXPECT_EQ(fake->glyphCalls, 2 + 2 + 1 + 2) << "1 and 2 regular and bold, a space, 3 and 4";
+    ASSERT_EQ(ma.parts.size(), 1u);
+    ASSERT_EQ(mb.parts.size(), 1u);
+    EXPECT_EQ(ma.parts[0].texture, mb.parts[0].texture) << "one texture for both texts and both weights";
+
+    const int calls = fake->glyphCalls;
+    const int version = ma.parts[0].texture->Version();
+    for (const char* s : {"21", "1221", "2 1", "43"}) {
+        a->SetText(s);
+        std::vector<Quad> quads = Quads(Mesh(a));
+        EXPECT_EQ(quads.size(), std::string(s).size() - std::count(s, s + std::strlen(s), ' ')) << s;
+    }
+    EXPECT_EQ(fake->glyphCalls, calls) << "every glyph was already there";
+    EXPECT_EQ(ma.parts[0].texture->Version(), version) << "nothing to upload";
+    EXPECT_EQ(fake->rasterCalls, 0);
+
+    a->SetFontSize(30.0f);
+    Mesh(a);
+    EXPECT_EQ(fake->glyphCalls, calls + 2) << "a new size is new glyphs";
+}
+
+TEST_F(GlyphTextTest, GlyphsAreRasterisedAtThePixelScale) {
+    Screen::SetSize(540, 960); // half-size pixels
+    Text* t = MakeText("abcd", {1000, 400}, 40.0f);
+    std::vector<Quad> quads = Quads(Mesh(t));
+    EXPECT_EQ(fake->glyphSizes, (std::vector<float>{20, 20, 20, 20}));
+    ASSERT_EQ(quads.size(), 4u);
+    // 10-pixel advances and 8-pixel blocks drawn twice as large in canvas units.
+    EXPECT_NEAR(quads[0].x1 - quads[0].x0, 16.0f, 1e-3f);
+    EXPECT_NEAR(quads[3].x0 - quads[0].x0, 60.0f, 1e-3f);
+    EXPECT_NEAR(quads[3].x1 + 2.0f - (quads[0].x0 - 2.0f), t->PreferredWidth(), 1e-3f) << "the measured width";
+}
+
+TEST_F(GlyphTextTest, KernedRunsSpanTheirMeasuredWidth) {
+    const char* cases[] = {"AV", "AVA", "VAV", "AAVV", "AVAVAV", "AV <b>AV</b> A V"};
+    for (const char* s : cases) {
+        SCOPED_TRACE(s);
+        Text* t = MakeText(s);
+        t->SetAlignment(TextAnchor::UpperRight);
+        std::vector<Quad> quads = Quads(Mesh(t));
+        ASSERT_FALSE(quads.empty());
+        for (size_t i = 1; i < quads.size(); ++i) EXPECT_GT(quads[i].x0, quads[i - 1].x0);
+        // Right-aligned in a rect ending at 500: ink starts a unit after the run's left edge and
+        // ends a unit before its measured width.
+        EXPECT_NEAR(quads.back().x1 + 1.0f, 500.0f, 1e-3f);
+        EXPECT_NEAR(quads.front().x0 - 1.0f, 500.0f - t->PreferredWidth(), 1e-3f);
+        Object::Destroy(t->GetGameObject());
+    }
+}
+
+TEST_F(GlyphTextTest, ARunWithAMissingGlyphIsRasterisedWhole) {
+    fake->missing = {U'\u2603'};
+    Text* t = MakeText("ab <color=#FF0000>x\u2603y</color> cd");
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<Quad> quads = Quads(Mesh(t));
+        const TexturePtr page = fake->Glyphs().Page(0);
+        int fromAtlas = 0, whole = 0;
+        for (const Quad& q : quads) (q.texture == page ? fromAtlas : whole)++;
+        EXPECT_EQ(fromAtlas, 4) << "a, b, c, d";
+        EXPECT_EQ(whole, 1);
+    }
+    EXPECT_EQ(fake->rasterised, (std::vector<std::string>{"x\u2603y"})) << "rasterised once, then kept";
+    EXPECT_EQ(fake->glyphCalls, 7) << "a b space x snowman c d, each asked once; y is never needed";
+}
+
+TEST_F(GlyphTextTest, TheCanvasUploadsNewGlyphsOncePerDraw) {
+    Canvas* canvas = MakeCanvas();
+    Text* a = Make<Text>(canvas->GetTransform(), "a", {540, 960}, {1000, 100});
+    Text* b = Make<Text>(canvas->GetTransform(), "b", {540, 760}, {1000, 100});
+    a->SetText("Score 10");
+    b->SetText("Best 99");
+    DrawList list;
+    canvas->BuildDrawList(list);
+    const TexturePtr page = fake->Glyphs().Page(0);
+    EXPECT_FALSE(fake->Glyphs().Dirty());
+    const int drawn = page->Version();
+    EXPECT_EQ(drawn, 2) << "made once, then one upload for every glyph of both texts";
+
+    for (const char* score : {"Score 11", "Score 19", "Score 01"}) {
+        a->SetText(score);
+        DrawList again;
+        canvas->BuildDrawList(again);
+    }
+    EXPECT_EQ(page->Version(), drawn) << "no new glyphs, nothing to upload";
+    a->SetText("Score 42");
+    b->SetText("Best 42!");
+    DrawList more;
+    canvas->BuildDrawList(more);
+    EXPECT_EQ(page->Version(), drawn + 1);
 }
 
 } // namespace
