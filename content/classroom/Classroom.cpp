@@ -43,7 +43,7 @@ constexpr float kPitch = 13.0f; // degrees down
 constexpr float kFov = 58.0f;
 constexpr glm::vec3 kWatcherAt{0.0f, 0.0f, 6.55f};
 
-// Painter's order groups: the floor first, then the cone on it, then walls, then what hangs on them.
+// Drawing order groups: the floor first, then the cone on it, then walls, then what hangs on them.
 constexpr int kFloorOrder = -4;
 constexpr int kWallOrder = -2;
 constexpr int kOnWallOrder = -1;
@@ -85,8 +85,7 @@ void Classmate(Transform* parent, glm::vec3 seat, int variant) {
 
 void Room(Transform* root, const ClassroomLook& look) {
     const float depth = kFrontWall - kBackWall, midZ = (kFrontWall + kBackWall) * 0.5f;
-    // Tiles rather than one slab: small pieces sort and clip better than a floor that reaches
-    // behind the eye.
+    // Tiles rather than one slab, each with a grout line round it.
     const int tilesX = 6, tilesZ = 8;
     const float tileW = 2 * kRoomHalfWidth / tilesX, tileD = depth / tilesZ;
     for (int i = 0; i < tilesX; ++i)

@@ -14,9 +14,9 @@ public:
     MeshRenderer() = default;
     explicit MeshRenderer(MaterialPtr m) : material(std::move(m)) {}
     MaterialPtr material; // null draws plain white
-    // Opaque meshes draw by sortingOrder, then back to front by each triangle's farthest
-    // corner (there is no depth buffer). Give floors and walls a lower order to keep them
-    // behind what stands on them whatever the view.
+    // Meshes draw by sortingOrder, then by distance (opaque front to back, transparent back to
+    // front). The depth buffer decides what hides what; the order matters for transparent
+    // meshes, and where two opaque faces lie at the same depth.
     int sortingOrder = 0;
 
     MeshPtr GetMesh() const; // of the MeshFilter on the same object; null without one

@@ -318,8 +318,33 @@ struct GlesRenderBackend::GpuTexture {
     }
 };
 
+// The still set merged: one vertex and index buffer per kind of surface, in world space, with
+// the material's colour baked into the vertices, so drawing every still mesh costs a few draw
+// calls instead of one per mesh.
+struct StaticBatch {
+    struct Group {
+        engine::TexturePtr texture;
+        bool unlit = false, doubleSided = false;
+        glm::vec3 emission{0.0f};
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    int version = -1;
+    std::vector<Group> groups;
+    void Release() {
+        for (auto& g : groups) {
+            if (g.vao) glDeleteVertexArrays(1, &g.vao);
+            if (g.vbo) glDeleteBuffers(1, &g.vbo);
+            if (g.ibo) glDeleteBuffers(1, &g.ibo);
+        }
+        groups.clear();
+    }
+    ~StaticBatch() { Release(); }
+};
+
 struct GlesRenderBackend::PassCache {
     StaticSplit split;
+    StaticBatch batch;
     std::unique_ptr<GlesTarget> raw;  // the still meshes: colour and depth, before the image passes
     std::unique_ptr<GlesTarget> out;  // the same after the image passes
     std::unique_ptr<GlesTarget> work; // raw plus what moved, this frame
@@ -673,6 +698,13 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
 
     // ---- draw the damaged parts of the frame in list order
     std::vector<glm::ivec4> rects = damage.Rects({0, 0, out.width, out.height});
+    // Whether the first thing drawn is a camera that paints all of `r` with its own pixels.
+    auto covered = [&](const glm::ivec4& r) {
+        if (list.cmds.empty() || !list.cmds.front().camera || passes.empty()) return false;
+        const PassResult& p = passes.front();
+        const bool owns = p.pass->clear == engine::PassClear::Solid || p.pass->clear == engine::PassClear::Gradient;
+        return owns && p.kind != PassResult::Kind::Empty && Intersect(r, p.vp) == r;
+    };
     for (const glm::ivec4& r : rects) {
         glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
         glViewport(0, 0, out.width, out.height);
@@ -682,9 +714,11 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
         // Black first so letterbox bars stay black, then the frame's clear colour over the game area.
         glScissor(r.x, r.y, r.z, r.w);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(covered(r) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glm::ivec4 inBox = Intersect(r, out.box);
-        if (inBox.z > 0 && inBox.w > 0) {
+        if (covered(r)) {
+            // The first camera draws every pixel here itself.
+        } else if (inBox.z > 0 && inBox.w > 0) {
             glScissor(inBox.x, inBox.y, inBox.z, inBox.w);
             glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -870,7 +904,7 @@ void GlesRenderBackend::DrawMesh(const engine::MeshItem& item) {
 }
 
 void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque,
-                                  bool transparent, bool quads) {
+                                  bool transparent, bool quads, const StaticBatch* batch) {
     const MeshProgram& p = _programs->mesh;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.view, 1, GL_FALSE, &pass.view[0][0]);
@@ -890,6 +924,7 @@ void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vec
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     glDepthMask(GL_TRUE);
+    if (batch) DrawBatch(pass, *batch);
     for (const engine::MeshItem* item : opaque) {
         // Textures may carry cut-out alpha; plain colours are opaque and need no blending.
         if (item->material->texture) glEnable(GL_BLEND);
@@ -936,6 +971,104 @@ void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vec
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+}
+
+// ---------------------------------------------------------------- the still set as one batch
+
+void GlesRenderBackend::BuildBatch(StaticBatch& batch, const std::vector<const engine::MeshItem*>& items, int version) {
+    batch.Release();
+    batch.version = version;
+    struct Build {
+        StaticBatch::Group group;
+        std::vector<float> vertices;
+        std::vector<unsigned> indices;
+    };
+    std::vector<Build> builds;
+    for (const engine::MeshItem* item : items) {
+        const engine::Material& m = *item->material;
+        const engine::Mesh& mesh = *item->mesh;
+        auto it = std::find_if(builds.begin(), builds.end(), [&](const Build& b) {
+            return b.group.texture == m.texture && b.group.unlit == m.unlit && b.group.doubleSided == m.doubleSided &&
+                   b.group.emission == m.emission;
+        });
+        if (it == builds.end()) {
+            builds.push_back({});
+            it = builds.end() - 1;
+            it->group.texture = m.texture;
+            it->group.unlit = m.unlit;
+            it->group.doubleSided = m.doubleSided;
+            it->group.emission = m.emission;
+        }
+        const size_t nv = mesh.vertices.size();
+        const bool hasUv = mesh.uv.size() == nv, hasColor = mesh.colors.size() == nv;
+        const unsigned base = unsigned(it->vertices.size() / 9);
+        for (size_t i = 0; i < nv; ++i) {
+            const glm::vec3 p = glm::vec3(item->model * glm::vec4(mesh.vertices[i], 1.0f));
+            const glm::vec4 c = m.color * (hasColor ? mesh.colors[i] : glm::vec4(1.0f));
+            const glm::vec2 uv = hasUv ? mesh.uv[i] : glm::vec2(0.0f);
+            it->vertices.insert(it->vertices.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+        }
+        // In world space a mirroring transform is gone: turn its triangles round instead.
+        const bool mirrored = glm::determinant(glm::mat3(item->model)) < 0.0f;
+        for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+            if (a < 0 || b < 0 || c < 0 || size_t(a) >= nv || size_t(b) >= nv || size_t(c) >= nv) continue;
+            if (mirrored) std::swap(b, c);
+            it->indices.insert(it->indices.end(), {base + unsigned(a), base + unsigned(b), base + unsigned(c)});
+        }
+    }
+    constexpr GLsizei stride = 9 * sizeof(float);
+    for (auto& b : builds) {
+        StaticBatch::Group g = b.group;
+        g.count = GLsizei(b.indices.size());
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(float)), b.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.indices.size() * sizeof(unsigned)), b.indices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+        glBindVertexArray(0);
+        batch.groups.push_back(g);
+        b.group.texture.reset();
+    }
+    ++_stats.batchBuilds;
+}
+
+void GlesRenderBackend::DrawBatch(const engine::CameraPass& pass, const StaticBatch& batch) {
+    // The pass's camera and light are set by DrawItems; only what a batch changes is set here.
+    const MeshProgram& p = _programs->mesh;
+    const glm::mat4 identity(1.0f);
+    const glm::vec4 white(1.0f);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+    glUniform4fv(p.color, 1, &white[0]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    for (const auto& g : batch.groups) {
+        if (g.count == 0) continue;
+        glUniform3fv(p.emission, 1, &g.emission[0]);
+        glUniform1i(p.lit, g.unlit ? 0 : 1);
+        glBindTexture(GL_TEXTURE_2D, g.texture ? Upload(g.texture) : _white);
+        if (g.texture) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        if (g.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    (void)pass;
 }
 
 // ---------------------------------------------------------------- image passes
@@ -1145,7 +1278,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     const bool ownsPixels = pass.clear == engine::PassClear::Solid || pass.clear == engine::PassClear::Gradient;
     const bool hasCommands = !pass.commands.empty();
 
-    std::vector<const engine::MeshItem*> all;
+    std::vector<const engine::MeshItem*> all, movingItems;
     all.reserve(pass.opaque.size());
     for (const auto& item : pass.opaque) all.push_back(&item);
 
@@ -1155,6 +1288,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         res.damage.push_back(res.vp);
         return res;
     }
+    const StaticBatch* batch = nullptr; // set once the still set is known
     auto fullDraw = [&] {
         res.damage.push_back(res.vp);
         if (!ownsPixels) {
@@ -1170,7 +1304,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         glViewport(0, 0, size.x, size.y);
         glDisable(GL_SCISSOR_TEST);
         Clear(pass);
-        DrawItems(pass, all, true, true);
+        DrawItems(pass, batch ? movingItems : all, true, true, batch);
         if (hasCommands) RunCommands(pass, t->View(), nullptr);
     };
     if (!useCache || !ownsPixels || clipped) {
@@ -1227,14 +1361,16 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         items.push_back({item.key, h});
     }
     StaticSplit::Decision d = cache.split.Update(scene, items);
+    std::vector<const engine::MeshItem*> still, moving;
+    for (size_t i = 0; i < pass.opaque.size(); ++i) (d.cached[i] ? still : moving).push_back(&pass.opaque[i]);
+    if (cache.batch.version != cache.split.Version()) BuildBatch(cache.batch, still, cache.split.Version());
     if (!d.useCache) {
         cache.lastDirty.clear();
+        batch = &cache.batch;
+        movingItems = moving;
         fullDraw();
         return res;
     }
-
-    std::vector<const engine::MeshItem*> still, moving;
-    for (size_t i = 0; i < pass.opaque.size(); ++i) (d.cached[i] ? still : moving).push_back(&pass.opaque[i]);
 
     auto ensure = [&](std::unique_ptr<GlesTarget>& t, bool depth) {
         if (t && t->width == size.x && t->height == size.y) return true;
@@ -1252,7 +1388,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         glViewport(0, 0, size.x, size.y);
         glDisable(GL_SCISSOR_TEST);
         Clear(pass);
-        DrawItems(pass, still, false, false);
+        DrawItems(pass, {}, false, false, &cache.batch);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.out->fbo);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1274,22 +1410,22 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     res.cache = &cache;
 
     std::vector<glm::ivec4> dirty = DirtyRects(pass, moving, size);
-    // The frame still shows last frame's movers, and the work target still holds them.
+    // The frame still shows last frame's movers.
     std::vector<glm::ivec4> stale = cache.lastDirty;
     if (rebuilt) res.damage.push_back(res.vp);
     for (const auto& r : dirty) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
     for (const auto& r : stale) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
     cache.lastDirty = dirty;
-    if (dirty.empty() && stale.empty()) return res;
+    if (dirty.empty()) return res;
 
+    // The work target is read only inside this frame's rectangles (the frame takes the cache
+    // everywhere else), so only they need the cache put back before the movers are drawn.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
-    for (const auto& vec : {stale, dirty})
-        for (const auto& r : vec)
-            glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
-                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    if (dirty.empty()) return res;
+    for (const auto& r : dirty)
+        glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glm::ivec4 bound{0};
     for (const auto& r : dirty) bound = Union(bound, r);
     glBindFramebuffer(GL_FRAMEBUFFER, cache.work->fbo);

@@ -16,6 +16,7 @@ class EglContext;
 struct GlesPrograms;
 struct GlesTarget;
 struct Surface;
+struct StaticBatch;
 
 // Draws DrawLists with OpenGL ES 3.0, into a window's default framebuffer or, headless, into
 // a framebuffer object of an EGL context with no surface. Meshes live in vertex and index
@@ -59,6 +60,7 @@ public:
         int meshUploads = 0;
         int blits = 0;            // image-pass blits run
         int cacheBuilds = 0;      // static caches drawn
+        int batchBuilds = 0;      // still sets merged into batches
         int composedFrames = 0;   // camera passes drawn from their cache
         int drawCalls = 0;        // in the last frame
         int cachedMeshes = 0, cachedTextures = 0, pooledTargets = 0;
@@ -111,8 +113,12 @@ private:
     PassResult PreparePass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex);
     void CompositePass(const PassResult& res, const Output& out, const glm::ivec4& area);
     void CopyPart(unsigned srcFbo, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo);
+    // The pass's meshes: `batch` (the still set, when given), then `opaque` one by one, then
+    // its transparent meshes and sprite batches when asked.
     void DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque, bool transparent,
-                   bool quads);
+                   bool quads, const StaticBatch* batch = nullptr);
+    void BuildBatch(StaticBatch& batch, const std::vector<const engine::MeshItem*>& items, int version);
+    void DrawBatch(const engine::CameraPass& pass, const StaticBatch& batch);
     void DrawMesh(const engine::MeshItem& item);
     void RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor);
     void Clear(const engine::CameraPass& pass);

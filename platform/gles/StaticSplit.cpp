@@ -25,44 +25,38 @@ StaticSplit::Decision StaticSplit::Update(uint64_t scene, const std::vector<Item
     }
     std::erase_if(_tracks, [this](const auto& kv) { return kv.second.seen != _frame; });
 
-    // A cached item that moved, changed or went away makes the cache wrong.
-    if (_valid) {
-        for (const auto& [key, hash] : _inCache) {
-            auto t = _tracks.find(key);
-            if (t == _tracks.end() || t->second.hash != hash) {
-                _valid = false;
-                if (t != _tracks.end()) t->second.needed = std::min(kMaxStillFrames, t->second.needed * 2);
-            }
+    // A member that moved, changed or went away leaves the still set.
+    bool changed = false;
+    for (auto it = _members.begin(); it != _members.end();) {
+        auto t = _tracks.find(it->first);
+        if (t == _tracks.end() || t->second.hash != it->second) {
+            if (t != _tracks.end()) t->second.needed = std::min(kMaxStillFrames, t->second.needed * 2);
+            it = _members.erase(it);
+            changed = true;
+        } else {
+            ++it;
         }
     }
-    size_t still = 0;
-    bool newcomer = false;
     for (const Item& it : items) {
         const Track& t = _tracks[it.key];
-        if (t.still < t.needed) continue;
-        ++still;
-        newcomer = newcomer || !_inCache.count(it.key);
+        if (t.still >= t.needed && _members.emplace(it.key, it.hash).second) changed = true;
+    }
+    if (changed) {
+        ++_version;
+        _valid = false;
     }
 
     Decision d;
-    d.cached.assign(items.size(), false);
-    // While the camera itself moves, a cache would be stale by the next frame.
-    if (_sceneStill < kStillFrames || still == 0) {
+    d.cached.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) d.cached[i] = _members.count(items[i].key) > 0;
+    // While the camera itself moves, a cached picture would be stale by the next frame.
+    if (_sceneStill < kStillFrames || _members.empty()) {
         _valid = false;
-        _inCache.clear();
         return d;
     }
-    if (!_valid || newcomer) {
-        d.rebuild = true;
-        _inCache.clear();
-        for (const Item& it : items) {
-            const Track& t = _tracks[it.key];
-            if (t.still >= t.needed) _inCache[it.key] = it.hash;
-        }
-        _valid = true;
-    }
     d.useCache = true;
-    for (size_t i = 0; i < items.size(); ++i) d.cached[i] = _inCache.count(items[i].key) > 0;
+    d.rebuild = !_valid;
+    _valid = true;
     return d;
 }
 

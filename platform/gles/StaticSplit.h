@@ -6,10 +6,12 @@
 
 namespace platform {
 
-// Decides, frame by frame, which of a camera's opaque meshes have stood still long enough to be
-// drawn once into the camera's cache, and when that cache must be drawn again. It knows no GL,
-// only hashes: `scene` covers what applies to every item (the camera, the viewport, the light,
-// the image passes), an item's hash covers its mesh, transform and material.
+// Decides, frame by frame, which of a camera's opaque meshes have stood still long enough to
+// join its still set (merged into one batch, and drawn once into the camera's cached picture),
+// and when that picture must be drawn again. It knows no GL, only hashes: `scene` covers what
+// applies to every item (the camera, the viewport, the light, the image passes), an item's
+// hash covers its mesh, transform and material. The still set does not depend on the camera:
+// while the camera moves there is no cached picture, but the batch still serves.
 class StaticSplit {
 public:
     // Frames an item (and the camera) must keep its hash before it joins the cache: a moving
@@ -24,15 +26,17 @@ public:
         uint64_t hash; // its look and place this frame
     };
     struct Decision {
-        bool useCache = false; // compose from the cache; false: draw everything this frame
-        bool rebuild = false;  // draw the cache again first (with the items marked cached)
-        std::vector<bool> cached; // per item: drawn by the cache, not this frame
+        bool useCache = false; // compose from the cached picture; false: draw the camera in full
+        bool rebuild = false;  // draw the cached picture again first (from the still set)
+        std::vector<bool> cached; // per item: in the still set
     };
 
     Decision Update(uint64_t scene, const std::vector<Item>& items);
-    // Forgets the cache (its targets were lost or resized).
+    // Forgets the cached picture (its targets were lost or resized).
     void Invalidate() { _valid = false; }
     bool Valid() const { return _valid; }
+    // Changes whenever the still set does.
+    int Version() const { return _version; }
 
 private:
     struct Track {
@@ -42,11 +46,12 @@ private:
         int64_t seen = 0;
     };
     std::unordered_map<int, Track> _tracks;
-    std::unordered_map<int, uint64_t> _inCache; // key -> hash it was drawn with
+    std::unordered_map<int, uint64_t> _members; // the still set: key -> hash it joined with
     uint64_t _scene = 0;
     int _sceneStill = 0;
     int64_t _frame = 0;
     bool _valid = false;
+    int _version = 0;
 };
 
 // FNV-1a, for the hashes StaticSplit compares.

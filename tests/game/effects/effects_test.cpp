@@ -204,9 +204,8 @@ TEST_F(OutlineTest, DrawsTheLineAroundTheBoxAndLeavesItsFaceAndTheBackground) {
         }
     ASSERT_GE(edgeRow, 0) << "no outline above the centre";
     EXPECT_EQ(img->GetPixel(kW / 2, edgeRow + 1), 0x333333FFu) << "the line is one pixel wide";
-    // The software rasteriser may cover one more row than the depth pass does, so the line
-    // sits on the face's border or one pixel inside it.
-    EXPECT_EQ(img->GetPixel(kW / 2, edgeRow - 2), 0x000000FFu) << "drawn on the box's side of the edge";
+    // The line sits on the face's own border row, never on the background beside it.
+    EXPECT_EQ(img->GetPixel(kW / 2, edgeRow - 1), 0x000000FFu) << "drawn on the box's side of the edge";
     int bottomRow = -1;
     for (int y = kH - 1; y > kH / 2; --y)
         if (img->GetPixel(kW / 2, y) == 0xFF0000FFu) {

@@ -75,7 +75,8 @@ TEST(StaticSplitTest, ChangesThatMakeTheCacheWrong) {
         std::vector<bool> cached;
     };
     const Case cases[] = {
-        {"the camera moves: everything is drawn, no cache", 8, Items({{1, 10}, {2, 20}}), false, false, {false, false}},
+        {"the camera moves: no cached picture, but the still set stands", 8, Items({{1, 10}, {2, 20}}), false, false,
+         {true, true}},
         {"a cached mesh moves: drawn again without it", 7, Items({{1, 10}, {2, 21}}), true, true, {true, false}},
         {"a cached mesh goes away: drawn again", 7, Items({{1, 10}}), true, true, {true}},
         {"a new mesh: drawn over the cache until it has stood still", 7, Items({{1, 10}, {2, 20}, {3, 30}}), true, false,
