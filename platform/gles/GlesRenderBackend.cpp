@@ -642,13 +642,17 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
 }
 
 // Where an overlay command lands in the frame buffer, with a pixel of room for filtering.
+// A command wholly transparent (a fade at rest) shows nothing and lands nowhere.
 glm::ivec4 GlesRenderBackend::OverlayRect(const engine::DrawCmd& cmd, const Output& out) const {
     if (cmd.vertices.empty()) return {0, 0, 0, 0};
     glm::vec2 lo(1e30f), hi(-1e30f);
+    bool visible = false;
     for (const auto& v : cmd.vertices) {
         lo = glm::min(lo, v.pos);
         hi = glm::max(hi, v.pos);
+        visible = visible || v.color.a > 0.0f;
     }
+    if (!visible) return {0, 0, 0, 0};
     if (cmd.clip) {
         lo = glm::max(lo, glm::vec2(cmd.clipRect.x, cmd.clipRect.y));
         hi = glm::min(hi, glm::vec2(cmd.clipRect.x + cmd.clipRect.z, cmd.clipRect.y + cmd.clipRect.w));
@@ -661,13 +665,49 @@ glm::ivec4 GlesRenderBackend::OverlayRect(const engine::DrawCmd& cmd, const Outp
     return Intersect(out.box, {x0, y0, x1 - x0, y1 - y0});
 }
 
+// The index of the last overlay command that covers the whole frame with an opaque, untextured
+// quad (a fade at full strength, a splash): nothing before it can show.
+size_t GlesRenderBackend::FirstVisible(const engine::DrawList& list, const Output& out) {
+    for (size_t i = list.cmds.size(); i-- > 0;) {
+        const auto& cmd = list.cmds[i];
+        if (cmd.camera || cmd.texture || cmd.clip) continue;
+        // DrawList::AddQuad writes four corners and six indices per quad.
+        for (size_t q = 0; q + 3 < cmd.vertices.size(); q += 4) {
+            glm::vec2 lo(1e30f), hi(-1e30f);
+            bool opaque = true;
+            for (size_t k = q; k < q + 4; ++k) {
+                lo = glm::min(lo, cmd.vertices[k].pos);
+                hi = glm::max(hi, cmd.vertices[k].pos);
+                opaque = opaque && cmd.vertices[k].color.a >= 0.999f;
+            }
+            bool axisAligned = true;
+            for (size_t k = q; k < q + 4; ++k) {
+                const glm::vec2 p = cmd.vertices[k].pos;
+                axisAligned = axisAligned && (p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y);
+            }
+            if (opaque && axisAligned && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= float(out.logicalW) &&
+                hi.y >= float(out.logicalH))
+                return i;
+        }
+    }
+    return 0;
+}
+
 void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool incremental) {
+    const size_t begin = FirstVisible(list, out);
     // ---- each camera gets its picture ready; what changed on screen is gathered as damage
     std::vector<PassResult> passes;
     Damage damage;
     int passIndex = 0;
-    for (const auto& cmd : list.cmds) {
+    for (size_t i = 0; i < list.cmds.size(); ++i) {
+        const auto& cmd = list.cmds[i];
         if (!cmd.camera) continue;
+        if (i < begin) {
+            // Hidden: not drawn at all, and its cache (if any) will start over when it shows.
+            passes.push_back(PassResult{});
+            ++passIndex;
+            continue;
+        }
         passes.push_back(PreparePass(*cmd.camera, out, incremental, passIndex++));
         for (const auto& r : passes.back().damage) damage.Add(r);
     }
@@ -700,8 +740,11 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
     std::vector<glm::ivec4> rects = damage.Rects({0, 0, out.width, out.height});
     // Whether the first thing drawn is a camera that paints all of `r` with its own pixels.
     auto covered = [&](const glm::ivec4& r) {
-        if (list.cmds.empty() || !list.cmds.front().camera || passes.empty()) return false;
-        const PassResult& p = passes.front();
+        if (begin >= list.cmds.size() || !list.cmds[begin].camera) return false;
+        size_t k = 0;
+        for (size_t i = 0; i < begin; ++i)
+            if (list.cmds[i].camera) ++k;
+        const PassResult& p = passes[k];
         const bool owns = p.pass->clear == engine::PassClear::Solid || p.pass->clear == engine::PassClear::Gradient;
         return owns && p.kind != PassResult::Kind::Empty && Intersect(r, p.vp) == r;
     };
@@ -724,7 +767,9 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
             glClear(GL_COLOR_BUFFER_BIT);
         }
         size_t k = 0;
-        for (size_t i = 0; i < list.cmds.size();) {
+        for (size_t i = 0; i < begin; ++i)
+            if (list.cmds[i].camera) ++k;
+        for (size_t i = begin; i < list.cmds.size();) {
             if (list.cmds[i].camera) {
                 CompositePass(passes[k++], out, r);
                 ++i;

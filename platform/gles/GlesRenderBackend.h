@@ -126,6 +126,7 @@ private:
                                        glm::ivec2 size);
     glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;
     static size_t OverlayIndex(const engine::DrawList& list, size_t cmd);
+    static size_t FirstVisible(const engine::DrawList& list, const Output& out);
 
     GpuMesh* Upload(const engine::MeshPtr& mesh);
     unsigned Upload(const engine::TexturePtr& tex);
