@@ -1441,11 +1441,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         Surface view = cache.out->View();
         view.depth = cache.raw->depth;
         RunCommands(pass, view, nullptr);
-        // The work target starts as a copy of the raw cache.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
+        // The work target needs no copy: each frame puts the cache back where it reads it.
         cache.lastDirty.clear();
         rebuilt = true;
         ++_stats.cacheBuilds;
