@@ -125,6 +125,38 @@ float InverseEyeDepth(float d) {
 
 constexpr const char* kCopyFs = "void main() { fragColor = texture(_MainTex, uv); }\n";
 
+// The bound vertex buffer as position (3 floats), colour (4) and uv (2): meshes, batches,
+// sprite and particle quads.
+void WorldLayout() {
+    constexpr GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+}
+
+// The same for screen-space vertices (engine::DrawVertex): position (2), colour (4), uv (2).
+void ScreenLayout() {
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+}
+
+// A shader's or program's log, as text.
+template <class GetLength, class GetLog> std::string InfoLog(GLuint object, GetLength length, GetLog get) {
+    GLint n = 0;
+    length(object, GL_INFO_LOG_LENGTH, &n);
+    std::string text(static_cast<size_t>(std::max(n, 1)), '\0');
+    get(object, n, nullptr, text.data());
+    return text.c_str();
+}
+
 GLuint Compile(GLenum type, const std::string& src, std::string& log) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -133,11 +165,7 @@ GLuint Compile(GLenum type, const std::string& src, std::string& log) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint n = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
-        std::string text(static_cast<size_t>(std::max(n, 1)), '\0');
-        glGetShaderInfoLog(s, n, nullptr, text.data());
-        log = text.c_str();
+        log = InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
@@ -162,11 +190,7 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& log) {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint n = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
-        std::string text(static_cast<size_t>(std::max(n, 1)), '\0');
-        glGetProgramInfoLog(p, n, nullptr, text.data());
-        log = text.c_str();
+        log = InfoLog(p, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(p);
         return 0;
     }
@@ -493,13 +517,7 @@ GlesRenderBackend::GpuMesh* GlesRenderBackend::Upload(const engine::MeshPtr& mes
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
                  GL_STATIC_DRAW);
-    constexpr GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    WorldLayout();
     glBindVertexArray(0);
     g.count = GLsizei(_scratchIdx.size());
     ++_stats.meshUploads;
@@ -819,13 +837,7 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
                  GL_STREAM_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    ScreenLayout();
 
     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
     glViewport(out.box.x, out.box.y, out.box.z, out.box.w);
@@ -900,13 +912,7 @@ void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
-        constexpr GLsizei stride = 8 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        ScreenLayout();
         glUseProgram(_programs->flat);
         glUniform2f(_programs->flatSize, 1.0f, 1.0f);
         glUniform1i(_programs->flatTex, 0);
@@ -991,7 +997,6 @@ void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vec
         glUniform1i(p.lit, 0);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(_streamVao);
-        constexpr GLsizei stride = 9 * sizeof(float);
         for (const auto& b : pass.quads) {
             if (b.indices.size() < 3) continue;
             glBindBuffer(GL_ARRAY_BUFFER, _streamVbo);
@@ -1001,12 +1006,7 @@ void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vec
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
                          GL_STREAM_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+            WorldLayout();
             glBindTexture(GL_TEXTURE_2D, b.texture ? Upload(b.texture) : _white);
             glDrawElements(GL_TRIANGLES, GLsizei(_scratchIdx.size() - _scratchIdx.size() % 3), GL_UNSIGNED_INT, nullptr);
             ++_stats.drawCalls;
@@ -1062,7 +1062,6 @@ void GlesRenderBackend::BuildBatch(StaticBatch& batch, const std::vector<const e
             it->indices.insert(it->indices.end(), {base + unsigned(a), base + unsigned(b), base + unsigned(c)});
         }
     }
-    constexpr GLsizei stride = 9 * sizeof(float);
     for (auto& b : builds) {
         StaticBatch::Group g = b.group;
         g.count = GLsizei(b.indices.size());
@@ -1075,12 +1074,7 @@ void GlesRenderBackend::BuildBatch(StaticBatch& batch, const std::vector<const e
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.indices.size() * sizeof(unsigned)), b.indices.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+        WorldLayout();
         glBindVertexArray(0);
         batch.groups.push_back(g);
         b.group.texture.reset();
