@@ -729,6 +729,11 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
         passes.push_back(PreparePass(*cmd.camera, out, incremental, passIndex++));
         for (const auto& r : passes.back().damage) damage.Add(r);
     }
+    uint64_t signature = HashValue(passes.size(), 1469598103934665603ull);
+    for (const auto& p : passes) {
+        signature = HashValue(p.kind, HashValue(p.vp, signature));
+        if (p.pass) signature = HashBytes(p.pass->owner.data(), p.pass->owner.size(), signature);
+    }
     // ---- the overlays: a command that differs from last frame's damages where it was and is
     std::vector<OverlayMark> marks;
     for (const auto& cmd : list.cmds) {
@@ -748,11 +753,14 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
             if (inOld) damage.Add(_overlayMarks[i].rect);
         }
         if (list.clearColor != _lastClear) damage.Add(out.box);
+        // A camera that came, went or moved its viewport leaves pixels no rectangle names.
+        if (signature != _passSignature) damage.Add({0, 0, out.width, out.height});
     } else {
         damage.Add({0, 0, out.width, out.height});
     }
     _overlayMarks = std::move(marks);
     _lastClear = list.clearColor;
+    _passSignature = signature;
 
     // ---- draw the damaged parts of the frame in list order
     std::vector<glm::ivec4> rects = damage.Rects({0, 0, out.width, out.height});

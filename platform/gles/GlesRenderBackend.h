@@ -144,6 +144,7 @@ private:
     glm::ivec4 _lastBox{0};
     glm::vec4 _lastClear{-1.0f};
     std::vector<OverlayMark> _overlayMarks;     // last frame's overlay commands
+    uint64_t _passSignature = 0;                // last frame's cameras and their viewports
     std::function<void()> _swap;                // window only
     std::unique_ptr<GlesPrograms> _programs;
     std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> _meshes;

@@ -37,13 +37,19 @@ StaticSplit::Decision StaticSplit::Update(uint64_t scene, const std::vector<Item
             ++it;
         }
     }
-    for (const Item& it : items) {
-        const Track& t = _tracks[it.key];
-        if (t.still >= t.needed && _members.emplace(it.key, it.hash).second) changed = true;
-    }
+    // Newcomers wait until the set has itself been settled a while, so that meshes stopping one
+    // after another join together rather than each costing a new drawing of the cache.
+    if (changed || _sinceChange >= kStillFrames)
+        for (const Item& it : items) {
+            const Track& t = _tracks[it.key];
+            if (t.still >= t.needed && _members.emplace(it.key, it.hash).second) changed = true;
+        }
     if (changed) {
         ++_version;
         _valid = false;
+        _sinceChange = 0;
+    } else {
+        ++_sinceChange;
     }
 
     Decision d;

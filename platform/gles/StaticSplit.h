@@ -19,7 +19,7 @@ public:
     // moves again (and the cache is drawn anew without it) it must wait twice as long, up to
     // kMaxStillFrames, so what moves now and then does not keep the cache rebuilding.
     static constexpr int kStillFrames = 8;
-    static constexpr int kMaxStillFrames = 8 * 64;
+    static constexpr int kMaxStillFrames = kStillFrames * 32;
 
     struct Item {
         int key;       // the same object from frame to frame
@@ -52,6 +52,7 @@ private:
     int64_t _frame = 0;
     bool _valid = false;
     int _version = 0;
+    int _sinceChange = kStillFrames; // frames since the still set last changed
 };
 
 // FNV-1a, for the hashes StaticSplit compares.

@@ -152,7 +152,6 @@ TEST(DamageTest, NeverMoreThanTheLimitAndEveryPixelStillCovered) {
 class ComposedFrameTest : public cstest::GpuTest {
 protected:
     void SetUp() override {
-        Screen::SetSize(270, 480);
         GpuTest::SetUp();
         if (HasFatalFailure()) return;
         dir = cstest::TempDir("frame_cache");
@@ -167,7 +166,7 @@ protected:
         Audio::SetBackend(std::make_unique<platform::NullAudio>());
         content::RegisterAll();
         std::string error;
-        full = platform::GlesRenderBackend::CreateOffscreen(270, 480, error);
+        full = platform::GlesRenderBackend::CreateOffscreen(Screen::Width(), Screen::Height(), error);
         ASSERT_TRUE(full) << error;
         full->SetStaticCaching(false);
     }
@@ -207,7 +206,7 @@ TEST_F(ComposedFrameTest, MatchesAFullRedrawWhileTheWatcherTurnsAndAnObjectIsPul
         }
         EXPECT_GT(compared, 0);
         // Equal depths may resolve the other way where the cache drew one of two touching faces.
-        EXPECT_LE(worst, 270 * 480 / 1000) << worst << " pixels off in the worst frame";
+        EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
         EXPECT_GT(backend->GetStats().composedFrames, 60) << "the cache was used";
     }
 }
@@ -216,7 +215,7 @@ TEST_F(ComposedFrameTest, AStillFrameDrawsLittleAgainAndAChangedOverlayOnlyItsOw
     SceneManager::LoadScene("Classroom");
     // Nothing scripted moves in the plain room except the watcher; give it time to settle.
     for (int i = 0; i < 120; ++i) Step();
-    const int64_t fullFrame = 270 * 480;
+    const int64_t fullFrame = int64_t(Screen::Width()) * Screen::Height();
     EXPECT_LT(backend->GetStats().damagedPixels, fullFrame / 2);
 
     int quadX = 10;
@@ -241,6 +240,25 @@ TEST_F(ComposedFrameTest, AStillFrameDrawsLittleAgainAndAChangedOverlayOnlyItsOw
     EXPECT_TRUE(cstest::Near(cstest::PixelAt(*composed, 14, 14), cstest::PixelAt(*reference, 14, 14), 6))
         << "the old place shows the room again";
     RenderSystem::RemoveOverlay(overlay);
+}
+
+TEST_F(ComposedFrameTest, ACameraThatGoesAwayLeavesNoTrace) {
+    auto* main = GameObject::Create("Main")->AddComponent<Camera>();
+    main->clearFlags = CameraClearFlags::SolidColor;
+    main->backgroundColor = {0, 0, 1, 1};
+    auto* inset = GameObject::Create("Inset")->AddComponent<Camera>();
+    inset->clearFlags = CameraClearFlags::SolidColor;
+    inset->backgroundColor = {1, 0, 0, 1};
+    inset->depth = 1;
+    inset->rect = {0.5f, 0.5f, 0.5f, 0.5f};
+    for (int i = 0; i < 3; ++i) Step();
+    // The top-right quarter, in pixels from the top-left.
+    const int x = Screen::Width() * 3 / 4, y = Screen::Height() / 4;
+    ASSERT_TRUE(cstest::Near(cstest::PixelAt(*backend->Capture(), x, y), {255, 0, 0, 255}));
+    inset->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(cstest::Near(cstest::PixelAt(*backend->Capture(), x, y), {0, 0, 255, 255}))
+        << "the inset's corner shows the main camera again";
 }
 
 } // namespace
