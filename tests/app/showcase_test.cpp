@@ -65,3 +65,32 @@ TEST(Showcase, DumpStorePrintsJsonLinesAndExits) {
 }
 
 } // namespace
+
+// A machine whose GL driver cannot be loaded: the run ends with one message naming what is
+// missing, and the screenshot's failure code, not a crash.
+TEST(Showcase, WithoutAGlDriverTheScreenshotFailsWithAMessageNamingThePackages) {
+    fs::path dir = TempDir("nogl");
+    ASSERT_FALSE(dir.empty());
+    // Runs a headless capture, with `env` before the binary; returns its output and exit code.
+    auto run = [&](const std::string& env, const fs::path& png, int& code) {
+        std::string cmd = env + " " + CS_BINARY + " --headless --scene Debug --frames 3 --time-url '' --data-dir " +
+                          (dir / "data").string() + " --screenshot " + png.string() + " 2>&1";
+        std::string text;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return text;
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+        code = cstest::ExitCode(pclose(p));
+        return text;
+    };
+    int withDriver = -1, without = -1;
+    run("env -u DISPLAY", dir / "x.png", withDriver);
+    EXPECT_EQ(withDriver, 0) << "with the driver, the same run succeeds";
+    // The driver folder pointed nowhere.
+    std::string text = run("env -u DISPLAY LIBGL_DRIVERS_PATH=" + (dir / "no-drivers").string(), dir / "y.png", without);
+    EXPECT_EQ(without, 3) << text;
+    EXPECT_NE(text.find("libgl1-mesa-dri"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(dir / "y.png"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
