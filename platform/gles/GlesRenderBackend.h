@@ -18,25 +18,29 @@ struct GlesTarget;
 struct Surface;
 struct StaticBatch;
 
-// Draws DrawLists with OpenGL ES 3.0, into a window's default framebuffer or, headless, into
-// a framebuffer object of an EGL context with no surface. Meshes live in vertex and index
+// Draws DrawLists with OpenGL ES 3.0, for a window (its context made by the platform) or,
+// headless, in an EGL context with no surface. Meshes live in vertex and index
 // buffers and textures on the GPU, uploaded on first use and again when their version
 // changes, released once the engine object is gone. A camera's image passes run as fragment
 // programs over framebuffer objects (pooled), reading its depth texture; nothing is read back
 // except a capture.
 //
-// A camera whose meshes mostly stand still is drawn through a cache: what has not changed for
-// a few frames is drawn once into a colour + depth target, with the camera's image passes run
-// over it; each frame then copies the cache, draws what moved depth-tested against it, and
-// runs the image passes only over the screen area of what moved.
+// What stands still is drawn once. A camera's meshes that keep their place and look for a few
+// frames are merged into a batch (StaticSplit decides which); while the camera stands still
+// too, they are drawn with its image passes into a cached colour + depth picture, and each
+// frame draws only what moved, depth-tested against it, with the image passes limited to the
+// movers' rectangles. The frame itself is kept: only its damaged rectangles (movers, changed
+// overlay commands) are drawn again, and a window gets a copy of it before each swap.
+//
+// Off-screen backends keep the frame too, so presenting only now and then (a capture) still
+// draws the changes since the last presented frame.
 class GlesRenderBackend : public engine::RenderBackend {
 public:
     ~GlesRenderBackend() override;
     GlesRenderBackend(const GlesRenderBackend&) = delete;
     GlesRenderBackend& operator=(const GlesRenderBackend&) = delete;
 
-    // Draws into the default framebuffer of the GL context current on this thread (a window's);
-    // `swap` shows each frame. Null, with `error` naming what is missing, without OpenGL ES 3.0.
+    // Draws for the window whose GL context is current on this thread; `swap` shows each frame. Null, with `error` naming what is missing, without OpenGL ES 3.0.
     static std::unique_ptr<GlesRenderBackend> CreateForWindow(std::function<void()> swap, std::string& error);
     // Its own EGL context on Mesa's surfaceless platform (no display needed), drawing into a
     // width x height framebuffer object. Null, with `error` set, when EGL or GLES is missing.
@@ -52,7 +56,8 @@ public:
     // Waits until the GPU has finished every frame presented so far.
     void Finish();
 
-    // Off: every camera is drawn in full each frame (what a cached frame is compared against).
+    // Off: every frame is drawn in full, every mesh on its own (what a composed frame is
+    // compared against).
     void SetStaticCaching(bool on) { _caching = on; }
 
     struct Stats {
