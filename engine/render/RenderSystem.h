@@ -34,8 +34,8 @@ public:
     static void SetBackend(std::shared_ptr<RenderBackend> backend);
     static RenderBackend* Backend();
     // Whether frames without a backend still build their draw list (LastDrawList). On by
-    // default; a headless run that only captures now and then turns it off, since building the
-    // geometry is most of a frame's cost.
+    // default; a headless run that only captures now and then turns it off, since nothing
+    // would look at those lists.
     static void SetBuildWithoutBackend(bool build);
     // The backend's last frame; null without a backend.
     static TexturePtr Capture();
