@@ -1521,13 +1521,18 @@ void GlesRenderBackend::CompositePass(const PassResult& res, const Output& out, 
         GiveTarget(t);
         return;
     }
-    case PassResult::Kind::Cached:
-        CopyPart(res.cache->out->fbo, res.at, part, out.fbo);
+    case PassResult::Kind::Cached: {
+        // Where this frame's movers cover the whole part, the cache underneath need not be copied.
+        bool moversOnly = false;
+        for (const auto& r : res.cache->lastDirty)
+            moversOnly = moversOnly || Intersect(r + glm::ivec4(res.at.x, res.at.y, 0, 0), part) == part;
+        if (!moversOnly) CopyPart(res.cache->out->fbo, res.at, part, out.fbo);
         for (const auto& r : res.cache->lastDirty) {
             glm::ivec4 moved = Intersect(r + glm::ivec4(res.at.x, res.at.y, 0, 0), part);
             if (moved.z > 0 && moved.w > 0) CopyPart(res.cache->work->colorFbo, res.at, moved, out.fbo);
         }
         return;
+    }
     }
 }
 
