@@ -219,7 +219,6 @@ struct MeshProgram {
 };
 
 struct BlitProgram {
-    std::weak_ptr<const engine::Shader> owner;
     GLuint id = 0; // 0: it did not compile; its blits copy
     GLint mainTex = -1, texel = -1, depth = -1, nearFar = -1, ortho = -1;
     std::unordered_map<std::string, GLint> props;
@@ -308,7 +307,7 @@ struct GlesPrograms {
     GLuint flat = 0;
     GLint flatSize = -1, flatTex = -1;
     BlitProgram copy;
-    std::unordered_map<const engine::Shader*, BlitProgram> blits;
+    std::unordered_map<std::string, BlitProgram> blits; // by fragment source
     ~GlesPrograms() {
         if (mesh.id) glDeleteProgram(mesh.id);
         if (flat) glDeleteProgram(flat);
@@ -1125,22 +1124,19 @@ unsigned GlesRenderBackend::Blit(const engine::Material* material, unsigned srcC
     BlitProgram* prog = &_programs->copy;
     const engine::Shader* shader = material && material->shader ? material->shader.get() : nullptr;
     if (shader) {
-        auto it = _programs->blits.find(shader);
-        if (it != _programs->blits.end() && it->second.owner.expired()) {
-            if (it->second.id) glDeleteProgram(it->second.id);
-            _programs->blits.erase(it);
-            it = _programs->blits.end();
-        }
+        // By source: every scene load makes its effects' shaders anew, and a program is costly
+        // to compile (a visible stall on a CPU rasteriser).
+        auto it = _programs->blits.find(shader->Source());
         if (it == _programs->blits.end()) {
             BlitProgram b;
-            b.owner = material->shader;
             std::string log;
             b.id = Link(kBlitVs, std::string(kBlitPreamble) + "#line 1\n" + shader->Source(), log);
+            ++_stats.programsCompiled;
             if (b.id) b.Locate();
             else
                 engine::Debug::LogError("shader \"" + shader->Name() +
                                         "\" does not compile; its blits copy the picture unchanged:\n" + log);
-            it = _programs->blits.emplace(shader, std::move(b)).first;
+            it = _programs->blits.emplace(shader->Source(), std::move(b)).first;
         }
         if (it->second.id) prog = &it->second;
     }

@@ -64,6 +64,7 @@ public:
         int textureUploads = 0;
         int meshUploads = 0;
         int blits = 0;            // image-pass blits run
+        int programsCompiled = 0; // image programs compiled (once per distinct source)
         int cacheBuilds = 0;      // static caches drawn
         int batchBuilds = 0;      // still sets merged into batches
         int composedFrames = 0;   // camera passes drawn from their cache

@@ -183,6 +183,19 @@ TEST_F(ImagePassTest, APartialViewportPassesOnlyItsOwnRect) {
         EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, x, y), {0, 255, 0, 255})) << x << "," << y;
 }
 
+TEST_F(ImagePassTest, AShaderMadeAgainWithTheSameSourceIsNotCompiledAgain) {
+    Camera* cam = MakeCamera();
+    auto cb = Through(cam, Material::Create(Negative()));
+    ASSERT_TRUE(cstest::Near(Centre(*Frame()), {245, 235, 225, 255}, 1));
+    const int compiled = backend->GetStats().programsCompiled;
+    EXPECT_EQ(compiled, 1);
+    // As a scene loaded again builds its effect: a new shader object, the same program.
+    cam->RemoveCommandBuffer(CameraEvent::AfterEverything, cb);
+    Through(cam, Material::Create(Negative()));
+    EXPECT_TRUE(cstest::Near(Centre(*Frame()), {245, 235, 225, 255}, 1));
+    EXPECT_EQ(backend->GetStats().programsCompiled, compiled);
+}
+
 TEST_F(ImagePassTest, TemporariesComeFromAPoolNotFreshEachFrame) {
     Through(MakeCamera(), Material::Create(Negative()));
     Frame();
