@@ -48,6 +48,27 @@ protected:
     platform::SdlInput in;
 };
 
+TEST_F(SdlInputTest, AWindowWiderThanThePhoneMapsThroughItsLetterbox) {
+    // A 600 x 960 window shows the 1080 x 1920 frame as 540 x 960, with 30-point bars each side.
+    in.windowW = 600.0f;
+    in.windowH = 960.0f;
+    in.boxX = 30.0f;
+    in.boxY = 0.0f;
+    in.boxW = 540.0f;
+    in.boxH = 960.0f;
+    Mouse(SDL_MOUSEBUTTONDOWN, 30 + 270, 240);
+    const Touch* t = Find(0);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->position, glm::vec2(540, 1440)) << "the middle of the frame, a quarter down";
+    Mouse(SDL_MOUSEBUTTONUP, 30 + 270, 240);
+    Input::BeginFrame(dt);
+    // Fingers are normalised to the whole window, bars included.
+    Finger(SDL_FINGERDOWN, 7, 30.0f / 600.0f, 1.0f);
+    const Touch* f = Find(platform::SdlInput::kTouchIdBase);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->position, glm::vec2(0, 0)) << "the frame's bottom-left corner";
+}
+
 TEST_F(SdlInputTest, LeftMouseIsFingerZeroAndTheMouseWithYFlipped) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
     const Touch* t = Find(0);
