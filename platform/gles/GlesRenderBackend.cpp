@@ -1570,8 +1570,14 @@ engine::TexturePtr GlesRenderBackend::Capture() {
     out.width = out.logicalW = _keptW;
     out.height = out.logicalH = _keptH;
     out.box = {0, 0, _keptW, _keptH};
+    // Drawing the kept list again must not disturb what the window's next frame compares with.
+    auto marks = _overlayMarks;
+    const glm::vec4 clear = _lastClear;
+    const uint64_t signature = _passSignature;
     Draw(*_kept, out, false);
-    _overlayMarks.clear(); // those marks were of the captured frame, not the kept one
+    _overlayMarks = std::move(marks);
+    _lastClear = clear;
+    _passSignature = signature;
     auto image = read(t->fbo, _keptW, _keptH);
     GiveTarget(t);
     _kept.reset();
