@@ -296,19 +296,17 @@ TEST_F(GpuRenderTest, NearerSurfacesHideFartherOnesWhateverTheOrder) {
         RenderSystem::Install();
         RenderSystem::SetBackend(backend);
         MakeCamera();
-        MeshRenderer *nearBox = nullptr, *farBox = nullptr;
-        if (nearFirst) nearBox = MakeBox({0, 0, 5}, {1, 0, 0, 1});
-        farBox = MakeBox({0, 0, 10}, {0, 0, 1, 1}, 3); // bigger, so it peeks out round the near one
-        if (!nearFirst) nearBox = MakeBox({0, 0, 5}, {1, 0, 0, 1});
-        // Whatever the sorting order says: depth decides between opaque surfaces.
-        farBox->sortingOrder = 3;
+        auto nearBox = [&] { MakeBox({0, 0, 5}, {1, 0, 0, 1}); };
+        if (nearFirst) nearBox();
+        // Bigger, so it peeks out round the near one; drawn last whatever the distance says.
+        MakeBox({0, 0, 10}, {0, 0, 1, 1}, 3)->sortingOrder = 3;
+        if (!nearFirst) nearBox();
         auto image = Frame();
         ASSERT_TRUE(image);
         EXPECT_TRUE(cstest::Near(Centre(*image), {255, 0, 0, 255})) << cstest::Describe(Centre(*image));
         // Beside the near box, on the far one's front face.
         const int off = int(1.3f * Camera::Main()->PixelsPerWorldUnit(8.5f));
         EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 540 + off, 960), {0, 0, 255, 255}));
-        (void)nearBox;
     }
 }
 
