@@ -13,7 +13,6 @@ public:
     static constexpr size_t kMaxRects = 8;
 
     void Add(const glm::ivec4& rect);
-    bool Empty() const { return _rects.empty(); }
     // The damage inside `bounds`, merged.
     std::vector<glm::ivec4> Rects(const glm::ivec4& bounds) const;
 

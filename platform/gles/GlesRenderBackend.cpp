@@ -426,8 +426,6 @@ bool GlesRenderBackend::Init(std::string& error) {
                 " (Debian: libgles2, libgl1-mesa-dri)";
         return false;
     }
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    _rendererName = renderer ? renderer : "";
     _programs = std::make_unique<GlesPrograms>();
     std::string log;
     _programs->mesh.id = Link(kMeshVs, kMeshFs, log);
@@ -629,8 +627,6 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
     _stats.drawCalls = 0;
     Draw(list, out, _caching && _frameValid);
     _frameValid = _caching;
-    _lastW = width;
-    _lastH = height;
     _presented = true;
     if (_keepNext) {
         _kept = std::make_unique<engine::DrawList>(list);
@@ -763,37 +759,35 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
 
     // ---- draw the damaged parts of the frame in list order
     std::vector<glm::ivec4> rects = damage.Rects({0, 0, out.width, out.height});
-    // Whether the first thing drawn is a camera that paints all of `r` with its own pixels.
-    auto covered = [&](const glm::ivec4& r) {
-        if (begin >= list.cmds.size() || !list.cmds[begin].camera) return false;
-        size_t k = 0;
-        for (size_t i = 0; i < begin; ++i)
-            if (list.cmds[i].camera) ++k;
-        const PassResult& p = passes[k];
+    // Where drawing starts: the first visible command's pass and overlay mark.
+    size_t firstPass = 0, firstMark = 0;
+    for (size_t i = 0; i < begin; ++i) ++(list.cmds[i].camera ? firstPass : firstMark);
+    // The first thing drawn, when it is a camera that paints with its own pixels.
+    const PassResult* ground = nullptr;
+    if (begin < list.cmds.size() && list.cmds[begin].camera) {
+        const PassResult& p = passes[firstPass];
         const bool owns = p.pass->clear == engine::PassClear::Solid || p.pass->clear == engine::PassClear::Gradient;
-        return owns && p.kind != PassResult::Kind::Empty && Intersect(r, p.vp) == r;
-    };
+        if (owns && p.kind != PassResult::Kind::Empty) ground = &p;
+    }
     for (const glm::ivec4& r : rects) {
+        const bool covered = ground && Intersect(r, ground->vp) == r;
         glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
         glViewport(0, 0, out.width, out.height);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glEnable(GL_SCISSOR_TEST);
-        // Black first so letterbox bars stay black, then the frame's clear colour over the game area.
+        // Black first so letterbox bars stay black, then the frame's clear colour over the game
+        // area; where the first camera paints every pixel itself, only depth needs clearing.
         glScissor(r.x, r.y, r.z, r.w);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(covered(r) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glm::ivec4 inBox = Intersect(r, out.box);
-        if (covered(r)) {
-            // The first camera draws every pixel here itself.
-        } else if (inBox.z > 0 && inBox.w > 0) {
+        if (!covered && inBox.z > 0 && inBox.w > 0) {
             glScissor(inBox.x, inBox.y, inBox.z, inBox.w);
             glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, list.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        size_t k = 0;
-        for (size_t i = 0; i < begin; ++i)
-            if (list.cmds[i].camera) ++k;
+        size_t k = firstPass, mark = firstMark;
         for (size_t i = begin; i < list.cmds.size();) {
             if (list.cmds[i].camera) {
                 CompositePass(passes[k++], out, r);
@@ -802,7 +796,8 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
             }
             size_t j = i;
             while (j < list.cmds.size() && !list.cmds[j].camera) ++j;
-            DrawOverlay(list, i, j, out, r);
+            DrawOverlay(list, i, j, mark, out, r);
+            mark += j - i;
             i = j;
         }
     }
@@ -812,8 +807,8 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out,
-                                    const glm::ivec4& area) {
+void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark,
+                                    const Output& out, const glm::ivec4& area) {
     // One upload for the run: every command's vertices, then draws by offset.
     static_assert(sizeof(engine::DrawVertex) == 8 * sizeof(float), "DrawVertex is uploaded as it is");
     _scratch.clear();
@@ -875,7 +870,7 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
             sc = Intersect(limit, {x0, y0, x1 - x0, y1 - y0});
         }
         // Nothing of it lies in the part being drawn.
-        if (sc.z <= 0 || sc.w <= 0 || Intersect(sc, _overlayMarks[i - first + OverlayIndex(list, first)].rect).z <= 0)
+        if (sc.z <= 0 || sc.w <= 0 || Intersect(sc, _overlayMarks[mark + (i - first)].rect).z <= 0)
             continue;
         if (sc != lastScissor) {
             glScissor(sc.x, sc.y, sc.z, sc.w);
@@ -887,13 +882,6 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
         ++_stats.drawCalls;
     }
     glBindVertexArray(0);
-}
-
-size_t GlesRenderBackend::OverlayIndex(const engine::DrawList& list, size_t cmd) {
-    size_t n = 0;
-    for (size_t i = 0; i < cmd; ++i)
-        if (!list.cmds[i].camera) ++n;
-    return n;
 }
 
 void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
@@ -982,7 +970,7 @@ void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vec
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     glDepthMask(GL_TRUE);
-    if (batch) DrawBatch(pass, *batch);
+    if (batch) DrawBatch(*batch);
     for (const engine::MeshItem* item : opaque) {
         // Textures may carry cut-out alpha; plain colours are opaque and need no blending.
         if (item->material->texture) glEnable(GL_BLEND);
@@ -1089,7 +1077,7 @@ void GlesRenderBackend::BuildBatch(StaticBatch& batch, const std::vector<const e
     ++_stats.batchBuilds;
 }
 
-void GlesRenderBackend::DrawBatch(const engine::CameraPass& pass, const StaticBatch& batch) {
+void GlesRenderBackend::DrawBatch(const StaticBatch& batch) {
     // The pass's camera and light are set by DrawItems; only what a batch changes is set here.
     const MeshProgram& p = _programs->mesh;
     const glm::mat4 identity(1.0f);
@@ -1114,12 +1102,11 @@ void GlesRenderBackend::DrawBatch(const engine::CameraPass& pass, const StaticBa
         ++_stats.drawCalls;
     }
     glBindVertexArray(0);
-    (void)pass;
 }
 
 // ---------------------------------------------------------------- image passes
 
-unsigned GlesRenderBackend::Blit(const engine::Material* material, unsigned srcColor, unsigned srcDepth,
+void GlesRenderBackend::Blit(const engine::Material* material, unsigned srcColor, unsigned srcDepth,
                                  const engine::CameraPass& pass, glm::ivec2 srcSize) {
     BlitProgram* prog = &_programs->copy;
     const engine::Shader* shader = material && material->shader ? material->shader.get() : nullptr;
@@ -1159,7 +1146,6 @@ unsigned GlesRenderBackend::Blit(const engine::Material* material, unsigned srcC
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.drawCalls;
     ++_stats.blits;
-    return prog->id;
 }
 
 void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor) {

@@ -73,7 +73,6 @@ public:
         int64_t damagedPixels = 0; // drawn again in the last frame
     };
     const Stats& GetStats() const { return _stats; }
-    const std::string& RendererName() const { return _rendererName; }
 
 private:
     GlesRenderBackend();
@@ -115,7 +114,9 @@ private:
 
     // Draws the frame's damaged parts (all of it when not incremental) into `out`.
     void Draw(const engine::DrawList& list, const Output& out, bool incremental);
-    void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, const Output& out, const glm::ivec4& area);
+    // Overlay commands [first, last) inside `area`; `mark` is the first one's index in _overlayMarks.
+    void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark, const Output& out,
+                     const glm::ivec4& area);
     PassResult PreparePass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex);
     void CompositePass(const PassResult& res, const Output& out, const glm::ivec4& area);
     void CopyPart(unsigned srcFbo, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo);
@@ -124,19 +125,18 @@ private:
     void DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque, bool transparent,
                    bool quads, const StaticBatch* batch = nullptr);
     void BuildBatch(StaticBatch& batch, const std::vector<const engine::MeshItem*>& items, int version);
-    void DrawBatch(const engine::CameraPass& pass, const StaticBatch& batch);
+    void DrawBatch(const StaticBatch& batch);
     void DrawMesh(const engine::MeshItem& item);
     void RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor);
     void Clear(const engine::CameraPass& pass);
     std::vector<glm::ivec4> DirtyRects(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
                                        glm::ivec2 size);
     glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;
-    static size_t OverlayIndex(const engine::DrawList& list, size_t cmd);
     static size_t FirstVisible(const engine::DrawList& list, const Output& out);
 
     GpuMesh* Upload(const engine::MeshPtr& mesh);
     unsigned Upload(const engine::TexturePtr& tex);
-    unsigned Blit(const engine::Material* material, unsigned srcColor, unsigned srcDepth, const engine::CameraPass& pass,
+    void Blit(const engine::Material* material, unsigned srcColor, unsigned srcDepth, const engine::CameraPass& pass,
                   glm::ivec2 size);
     void Evict();
 
@@ -162,7 +162,6 @@ private:
     unsigned _emptyVao = 0;
     unsigned _white = 0;
     int _drawableW = 0, _drawableH = 0;
-    int _lastW = 0, _lastH = 0;
     int64_t _frame = 0;
     bool _presented = false;
     bool _keepNext = false;
@@ -170,7 +169,6 @@ private:
     std::unique_ptr<engine::DrawList> _kept;
     int _keptW = 0, _keptH = 0;
     Stats _stats;
-    std::string _rendererName;
     std::vector<float> _scratch;
     std::vector<unsigned> _scratchIdx;
 };

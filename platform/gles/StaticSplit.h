@@ -34,7 +34,6 @@ public:
     Decision Update(uint64_t scene, const std::vector<Item>& items);
     // Forgets the cached picture (its targets were lost or resized).
     void Invalidate() { _valid = false; }
-    bool Valid() const { return _valid; }
     // Changes whenever the still set does.
     int Version() const { return _version; }
 

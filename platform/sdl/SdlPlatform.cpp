@@ -107,7 +107,7 @@ double SdlPlatform::TakePacingWaitSeconds() {
     return w;
 }
 
-float SdlPlatform::BeginFrame(int64_t frame) {
+float SdlPlatform::BeginFrame(int64_t) {
     const double freq = double(SDL_GetPerformanceFrequency());
     int fps = engine::Time::TargetFrameRate();
     if (!_vsync && _lastCounter != 0 && fps > 0) {
@@ -140,7 +140,6 @@ float SdlPlatform::BeginFrame(int64_t frame) {
     engine::Input::BeginFrame(dt);
     SDL_Event e;
     while (SDL_PollEvent(&e)) _input.Handle(e);
-    (void)frame;
     return dt;
 }
 

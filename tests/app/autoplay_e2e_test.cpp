@@ -17,15 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using cstest::Lines;
 using cstest::RunCribsheet;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) lines.push_back(l);
-    return lines;
-}
 
 TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     const fs::path dir = cstest::TempDir("autoplay");

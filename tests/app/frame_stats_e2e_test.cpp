@@ -15,15 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using cstest::ExitCode;
+using cstest::Lines;
 using cstest::RunCribsheet;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) lines.push_back(l);
-    return lines;
-}
 
 class FrameStatsEndToEnd : public ::testing::Test {
 protected:

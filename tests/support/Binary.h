@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include "support/TempDir.h"
 
@@ -23,6 +25,15 @@ inline std::string RunCribsheet(const std::string& args, int& rc, bool withStder
     while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
     rc = pclose(p);
     return out;
+}
+
+// The non-empty lines of what a run printed.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) lines.push_back(l);
+    return lines;
 }
 
 // The exit code in a wait status from RunCribsheet; -1 when the process did not exit normally.
