@@ -33,6 +33,7 @@ std::unique_ptr<Platform> MakePlatform(const RunOptions& o) {
     p->title = o.title;
     p->windowWidth = o.windowWidth;
     p->windowHeight = o.windowHeight;
+    p->sleepPacing = o.frameStats;
     return p;
 }
 

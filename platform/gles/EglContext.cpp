@@ -1,6 +1,7 @@
 #include "platform/gles/EglContext.h"
 
 #include <cstdio>
+#include <cstring>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -52,6 +53,42 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
         return nullptr;
     }
     return ctx;
+}
+
+std::function<int()> CurrentSurfaceBufferAge(std::string& how) {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) {
+        how = "not an EGL surface";
+        return nullptr;
+    }
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    if (extensions && std::strstr(extensions, "EGL_EXT_buffer_age")) {
+        how = "EGL_EXT_buffer_age";
+        return [display, surface] {
+            EGLint age = 0;
+            return eglQuerySurface(display, surface, EGL_BUFFER_AGE_EXT, &age) == EGL_TRUE ? int(age) : 0;
+        };
+    }
+    EGLint configId = 0, count = 0, types = 0;
+    EGLConfig config = nullptr;
+    if (eglQuerySurface(display, surface, EGL_CONFIG_ID, &configId) == EGL_TRUE) {
+        const EGLint byId[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+        if (eglChooseConfig(display, byId, &config, 1, &count) != EGL_TRUE) count = 0;
+    }
+    if (count == 1 && eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &types) == EGL_TRUE &&
+        (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+        eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE) {
+        how = "preserved swap";
+        // The first frame finds nothing there; every later one finds the frame before.
+        return [shown = false]() mutable {
+            const int age = shown ? 1 : 0;
+            shown = true;
+            return age;
+        };
+    }
+    how = "neither buffer age nor a preserved swap";
+    return nullptr;
 }
 
 bool EglContext::MakeCurrent() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,5 +19,11 @@ private:
     void* _display = nullptr;
     void* _context = nullptr;
 };
+
+// For a window drawn through EGL whose surface is current on this thread: before each frame,
+// how many frames old its back buffer is (0: unknown), from EGL_EXT_buffer_age, or else from a
+// swap that preserves the buffer (always the last frame) when the surface's config allows one.
+// Null when the current context is not EGL's or the surface offers neither; `how` says which.
+std::function<int()> CurrentSurfaceBufferAge(std::string& how);
 
 } // namespace platform

@@ -384,6 +384,8 @@ GlesRenderBackend::~GlesRenderBackend() {
     _caches.clear();
     _pool.clear();
     _offscreen.reset();
+    _chain.clear();
+    _windowFrame.reset();
     _meshes.clear();
     _textures.clear();
     _programs.reset();
@@ -399,9 +401,12 @@ void GlesRenderBackend::MakeCurrent() {
     if (_egl) _egl->MakeCurrent();
 }
 
-std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateForWindow(std::function<void()> swap, std::string& error) {
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateForWindow(std::function<void()> swap,
+                                                                      std::function<int()> bufferAge,
+                                                                      std::string& error) {
     std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
     b->_swap = std::move(swap);
+    b->_bufferAge = std::move(bufferAge);
     if (!b->Init(error)) return nullptr;
     return b;
 }
@@ -416,6 +421,29 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateOffscreen(int width,
         error = "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer";
         return nullptr;
     }
+    return b;
+}
+
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateOffscreenSwapChain(int width, int height, int buffers,
+                                                                               std::string& error) {
+    std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
+    b->_egl = EglContext::Create(error);
+    if (!b->_egl) return nullptr;
+    if (!b->Init(error)) return nullptr;
+    for (int i = 0; i < std::max(1, buffers); ++i) {
+        b->_chain.push_back(std::make_unique<GlesTarget>());
+        if (!b->_chain.back()->Create(std::max(1, width), std::max(1, height), true)) {
+            error = "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " framebuffer";
+            return nullptr;
+        }
+    }
+    b->SetDrawableSize(width, height);
+    GlesRenderBackend* self = b.get();
+    // A buffer not drawn yet holds nothing known; after that each one is as old as the chain is long.
+    b->_bufferAge = [self, drawn = size_t(0)]() mutable {
+        return drawn++ < self->_chain.size() ? 0 : int(self->_chain.size());
+    };
+    b->_swap = [self] { self->_chainAt = (self->_chainAt + 1) % self->_chain.size(); };
     return b;
 }
 
@@ -588,45 +616,61 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
     Output out;
     out.logicalW = std::max(1, width);
     out.logicalH = std::max(1, height);
-    GlesTarget* frame = nullptr;
+    std::vector<glm::ivec4> extra; // also drawn again: what changed since the buffer was last shown
     if (_offscreen) {
         if (_offscreen->width != out.logicalW || _offscreen->height != out.logicalH) {
             _offscreen = std::make_unique<GlesTarget>();
             _offscreen->Create(out.logicalW, out.logicalH, true);
             _frameValid = false;
         }
-        frame = _offscreen.get();
+        out.fbo = _offscreen->fbo;
+        out.width = _offscreen->width;
+        out.height = _offscreen->height;
         out.box = {0, 0, out.logicalW, out.logicalH};
     } else {
-        const int dw = _drawableW > 0 ? _drawableW : out.logicalW, dh = _drawableH > 0 ? _drawableH : out.logicalH;
-        // The frame is kept between frames, so only what changed is drawn again; the window's
-        // own buffer holds nothing after a swap, so it gets a copy.
-        if (!_windowFrame || _windowFrame->width != dw || _windowFrame->height != dh) {
-            _windowFrame = std::make_unique<GlesTarget>();
-            if (!_windowFrame->Create(dw, dh, true)) {
-                engine::Debug::LogError("cannot create a " + std::to_string(dw) + "x" + std::to_string(dh) +
-                                        " frame buffer; nothing is drawn");
-                _windowFrame.reset();
-                return;
+        out.width = _drawableW > 0 ? _drawableW : out.logicalW;
+        out.height = _drawableH > 0 ? _drawableH : out.logicalH;
+        if (_bufferAge) {
+            // The back buffer holds the frame of `age` frames ago; what changed in the frames
+            // after it is drawn again too. Its contents are lost with a new size.
+            if (glm::ivec2(out.width, out.height) != _lastDrawable) _frameValid = false;
+            _lastDrawable = {out.width, out.height};
+            const int age = _bufferAge();
+            if (age < 1 || size_t(age) > _changedBefore.size() + 1) _frameValid = false;
+            for (int k = 0; _frameValid && k + 1 < age; ++k)
+                extra.insert(extra.end(), _changedBefore[size_t(k)].begin(), _changedBefore[size_t(k)].end());
+            out.fbo = _chain.empty() ? 0 : _chain[_chainAt]->fbo;
+        } else {
+            // The frame is kept between frames, so only what changed is drawn again; the
+            // window's own buffer holds nothing after a swap, so it gets a copy.
+            if (!_windowFrame || _windowFrame->width != out.width || _windowFrame->height != out.height) {
+                _windowFrame = std::make_unique<GlesTarget>();
+                if (!_windowFrame->Create(out.width, out.height, true)) {
+                    engine::Debug::LogError("cannot create a " + std::to_string(out.width) + "x" +
+                                            std::to_string(out.height) + " frame buffer; nothing is drawn");
+                    _windowFrame.reset();
+                    return;
+                }
+                _frameValid = false;
             }
-            _frameValid = false;
+            out.fbo = _windowFrame->fbo;
         }
-        frame = _windowFrame.get();
         // Letterboxed: the whole logical frame, as large as fits, centred.
-        out.scale = std::min(float(dw) / float(out.logicalW), float(dh) / float(out.logicalH));
+        out.scale = std::min(float(out.width) / float(out.logicalW), float(out.height) / float(out.logicalH));
         int w = std::max(1, int(std::lround(out.logicalW * out.scale)));
         int h = std::max(1, int(std::lround(out.logicalH * out.scale)));
-        out.box = {(dw - w) / 2, (dh - h) / 2, w, h};
+        out.box = {(out.width - w) / 2, (out.height - h) / 2, w, h};
     }
-    out.fbo = frame->fbo;
-    out.width = frame->width;
-    out.height = frame->height;
     if (out.box != _lastBox) _frameValid = false;
     _lastBox = out.box;
 
     _stats.drawCalls = 0;
-    Draw(list, out, _caching && _frameValid);
+    std::vector<glm::ivec4> changed = Draw(list, out, _caching && _frameValid, extra);
     _frameValid = _caching;
+    if (_bufferAge) {
+        _changedBefore.insert(_changedBefore.begin(), std::move(changed));
+        if (_changedBefore.size() > kAgeHistory) _changedBefore.pop_back();
+    }
     _presented = true;
     if (_keepNext) {
         _kept = std::make_unique<engine::DrawList>(list);
@@ -634,12 +678,11 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
         _keptH = height;
         _keepNext = false;
     }
-    if (!_offscreen) {
+    if (_windowFrame && !_bufferAge) {
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _windowFrame->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame->width, frame->height, 0, 0, frame->width, frame->height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (_swap) _swap();
@@ -706,7 +749,8 @@ size_t GlesRenderBackend::FirstVisible(const engine::DrawList& list, const Outpu
     return 0;
 }
 
-void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool incremental) {
+std::vector<glm::ivec4> GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool incremental,
+                                                const std::vector<glm::ivec4>& extra) {
     const size_t begin = FirstVisible(list, out);
     // ---- each camera gets its picture ready; what changed on screen is gathered as damage
     std::vector<PassResult> passes;
@@ -756,9 +800,13 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
     _overlayMarks = std::move(marks);
     _lastClear = list.clearColor;
     _passSignature = signature;
+    // What changed since the last frame; an older buffer needs `extra` drawn too.
+    std::vector<glm::ivec4> changed = damage.Rects({0, 0, out.width, out.height});
+    if (incremental)
+        for (const auto& r : extra) damage.Add(r);
 
     // ---- draw the damaged parts of the frame in list order
-    std::vector<glm::ivec4> rects = damage.Rects({0, 0, out.width, out.height});
+    std::vector<glm::ivec4> rects = extra.empty() ? changed : damage.Rects({0, 0, out.width, out.height});
     // Where drawing starts: the first visible command's pass and overlay mark.
     size_t firstPass = 0, firstMark = 0;
     for (size_t i = 0; i < begin; ++i) ++(list.cmds[i].camera ? firstPass : firstMark);
@@ -805,6 +853,7 @@ void GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bo
     _stats.damagedPixels = 0;
     for (const auto& r : rects) _stats.damagedPixels += int64_t(r.z) * r.w;
     glDisable(GL_SCISSOR_TEST);
+    return changed;
 }
 
 void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark,
@@ -1196,6 +1245,19 @@ void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surfac
                                             (haveSrc ? c.dst.name : c.src.name) + "\", which it does not hold; skipped");
                     break;
                 }
+                // A plain copy needs no program: the blit engine copies (llvmpipe: a memcpy).
+                const bool limited = scissor && dst.width == camera.width && dst.height == camera.height;
+                if (!(c.material && c.material->shader) && src.width == dst.width && src.height == dst.height) {
+                    if (src.color == dst.color) break;
+                    const glm::ivec4 r = limited ? *scissor : glm::ivec4(0, 0, dst.width, dst.height);
+                    glDisable(GL_SCISSOR_TEST);
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
+                    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT,
+                                      GL_NEAREST);
+                    ++_stats.blits;
+                    break;
+                }
                 Surface from = src;
                 GlesTarget* staged = nullptr;
                 if (src.color == dst.color) {
@@ -1212,7 +1274,7 @@ void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surfac
                 glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
                 glViewport(0, 0, dst.width, dst.height);
                 // Limited to what moved, when the rest comes from the cache.
-                if (scissor && dst.width == camera.width && dst.height == camera.height) {
+                if (limited) {
                     glEnable(GL_SCISSOR_TEST);
                     glScissor(scissor->x, scissor->y, scissor->z, scissor->w);
                 } else {
@@ -1241,10 +1303,9 @@ std::vector<glm::ivec4> GlesRenderBackend::DirtyRects(const engine::CameraPass& 
         glm::vec2 lo{1e30f}, hi{-1e30f};
         bool any = false, everything = false;
     };
-    auto add = [&](Box& b, const glm::vec3& world) {
-        glm::vec4 c = vp * glm::vec4(world, 1.0f);
-        if (c.w <= 1e-5f) {
-            // Behind the eye: its projection says nothing; take the whole view.
+    auto project = [](Box& b, const glm::vec4& c) {
+        if (c.w <= 1e-6f) {
+            // At the eye: its projection says nothing; take the whole view.
             b.everything = true;
             return;
         }
@@ -1253,6 +1314,23 @@ std::vector<glm::ivec4> GlesRenderBackend::DirtyRects(const engine::CameraPass& 
         b.hi = glm::max(b.hi, ndc);
         b.any = true;
     };
+    // A convex shape given by its clip-space corners and edges, cut at the near plane
+    // (z >= -w) as the GPU cuts it: an object reaching past the camera (the held hand) covers
+    // only what lies in front of it.
+    auto addShape = [&](Box& b, const glm::vec4* c, int corners, const int (*edges)[2], int edgeCount) {
+        auto front = [](const glm::vec4& p) { return p.z + p.w; };
+        for (int k = 0; k < corners; ++k)
+            if (front(c[k]) >= 0.0f) project(b, c[k]);
+        for (int e = 0; e < edgeCount; ++e) {
+            const glm::vec4 &p = c[edges[e][0]], &q = c[edges[e][1]];
+            const float fp = front(p), fq = front(q);
+            if ((fp >= 0.0f) == (fq >= 0.0f)) continue;
+            project(b, p + (q - p) * (fp / (fp - fq)));
+        }
+    };
+    static constexpr int kBoxEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                                             {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    static constexpr int kQuadEdges[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
     auto flush = [&](const Box& b) {
         if (b.everything) {
             damage.Add(full);
@@ -1268,19 +1346,22 @@ std::vector<glm::ivec4> GlesRenderBackend::DirtyRects(const engine::CameraPass& 
     auto addMesh = [&](const engine::MeshItem& item) {
         GpuMesh* g = Upload(item.mesh);
         if (!g) return;
+        const glm::mat4 mvp = vp * item.model;
+        glm::vec4 c[8];
+        for (int k = 0; k < 8; ++k)
+            c[k] = mvp * glm::vec4(k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z, 1.0f);
         Box b;
-        for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner{k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z};
-            add(b, glm::vec3(item.model * glm::vec4(corner, 1.0f)));
-        }
+        addShape(b, c, 8, kBoxEdges, 12);
         flush(b);
     };
     for (const engine::MeshItem* item : moving) addMesh(*item);
     for (const auto& item : pass.transparent) addMesh(item);
     for (const auto& batch : pass.quads)
         for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
+            glm::vec4 c[4];
+            for (size_t k = 0; k < 4; ++k) c[k] = vp * glm::vec4(batch.vertices[q + k].pos, 1.0f);
             Box b;
-            for (size_t k = 0; k < 4; ++k) add(b, batch.vertices[q + k].pos);
+            addShape(b, c, 4, kQuadEdges, 4);
             flush(b);
         }
     return damage.Rects(full);
@@ -1548,6 +1629,11 @@ engine::TexturePtr GlesRenderBackend::Capture() {
         return engine::Texture::Create(w, h, std::move(flipped));
     };
     if (_offscreen) return _presented ? read(_offscreen->fbo, _offscreen->width, _offscreen->height) : nullptr;
+    if (!_chain.empty()) {
+        if (!_presented) return nullptr;
+        const GlesTarget& shown = *_chain[(_chainAt + _chain.size() - 1) % _chain.size()];
+        return read(shown.fbo, shown.width, shown.height);
+    }
     if (!_kept) return nullptr;
     GlesTarget* t = TakeTarget(_keptW, _keptH, true);
     if (!t) return nullptr;

@@ -30,7 +30,8 @@ struct StaticBatch;
 // too, they are drawn with its image passes into a cached colour + depth picture, and each
 // frame draws only what moved, depth-tested against it, with the image passes limited to the
 // movers' rectangles. The frame itself is kept: only its damaged rectangles (movers, changed
-// overlay commands) are drawn again, and a window gets a copy of it before each swap.
+// overlay commands) are drawn again: in the window's own back buffer when the window says how
+// old that is, else in a buffer of its own copied to the window before each swap.
 //
 // Off-screen backends keep the frame too, so presenting only now and then (a capture) still
 // draws the changes since the last presented frame.
@@ -40,11 +41,23 @@ public:
     GlesRenderBackend(const GlesRenderBackend&) = delete;
     GlesRenderBackend& operator=(const GlesRenderBackend&) = delete;
 
-    // Draws for the window whose GL context is current on this thread; `swap` shows each frame. Null, with `error` naming what is missing, without OpenGL ES 3.0.
-    static std::unique_ptr<GlesRenderBackend> CreateForWindow(std::function<void()> swap, std::string& error);
+    // Draws for the window whose GL context is current on this thread; `swap` shows each frame.
+    // `bufferAge`, when given, says before each frame how many frames old the window's back
+    // buffer is (0: its contents are unknown), so the frame draws straight into it and only
+    // what changed since; without it the frame is kept in a buffer of its own and copied to
+    // the window. Null, with `error` naming what is missing, without OpenGL ES 3.0.
+    static std::unique_ptr<GlesRenderBackend> CreateForWindow(std::function<void()> swap,
+                                                              std::function<int()> bufferAge, std::string& error);
     // Its own EGL context on Mesa's surfaceless platform (no display needed), drawing into a
     // width x height framebuffer object. Null, with `error` set, when EGL or GLES is missing.
     static std::unique_ptr<GlesRenderBackend> CreateOffscreen(int width, int height, std::string& error);
+
+    // Off-screen, drawing the way a window whose swap chain has `buffers` back buffers does:
+    // each frame draws into the buffer shown `buffers` frames ago, only what changed since.
+    // Capture reads the buffer last drawn, as it is. For checking drawing by buffer age where
+    // there is no display.
+    static std::unique_ptr<GlesRenderBackend> CreateOffscreenSwapChain(int width, int height, int buffers,
+                                                                       std::string& error);
 
     // Window backends: the drawable's size in pixels; the logical frame is letterboxed into it.
     void SetDrawableSize(int width, int height);
@@ -112,8 +125,10 @@ private:
         glm::ivec4 rect;
     };
 
-    // Draws the frame's damaged parts (all of it when not incremental) into `out`.
-    void Draw(const engine::DrawList& list, const Output& out, bool incremental);
+    // Draws the frame's damaged parts (all of it when not incremental), and `extra` besides,
+    // into `out`; returns what changed since the last frame (without `extra`).
+    std::vector<glm::ivec4> Draw(const engine::DrawList& list, const Output& out, bool incremental,
+                                 const std::vector<glm::ivec4>& extra = {});
     // Overlay commands [first, last) inside `area`; `mark` is the first one's index in _overlayMarks.
     void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark, const Output& out,
                      const glm::ivec4& area);
@@ -146,8 +161,14 @@ private:
     std::unique_ptr<EglContext> _egl;           // off-screen only
     std::unique_ptr<GlesTarget> _offscreen;     // off-screen only: where frames are drawn
     std::unique_ptr<GlesTarget> _windowFrame;   // window only: the kept frame, copied to the window
+    std::function<int()> _bufferAge;            // window only: drawing straight into its back buffer
+    std::vector<std::unique_ptr<GlesTarget>> _chain; // an off-screen swap chain standing in for a window's
+    size_t _chainAt = 0;                        // the buffer the next frame draws into
+    static constexpr size_t kAgeHistory = 3;    // older back buffers are drawn in full
+    std::vector<std::vector<glm::ivec4>> _changedBefore; // what changed in the last frames, newest first
     bool _frameValid = false;                   // the kept frame holds the last frame in full
     glm::ivec4 _lastBox{0};
+    glm::ivec2 _lastDrawable{0};
     glm::vec4 _lastClear{-1.0f};
     std::vector<OverlayMark> _overlayMarks;     // last frame's overlay commands
     uint64_t _passSignature = 0;                // last frame's cameras and their viewports

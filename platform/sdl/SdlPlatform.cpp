@@ -1,12 +1,15 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <SDL.h>
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/gles/EglContext.h"
 #include "platform/gles/GlesRenderBackend.h"
 
 namespace platform {
@@ -37,25 +40,32 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window) {
-        error = std::string("cannot open a window with OpenGL: ") + SDL_GetError();
-        Close();
-        return false;
+    // On X11, EGL rather than GLX: the window then gets a back buffer that keeps the last frame
+    // (a buffer age or a preserved swap), so a frame draws only what changed, as on a phone.
+    // SDL_VIDEO_X11_FORCE_EGL=0 in the environment keeps GLX; GLX is also the fallback.
+    const bool x11 = SDL_GetCurrentVideoDriver() && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (x11) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!CreateWindowAndContext(winW, winH, error) && x11 && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+        engine::Debug::LogWarning(error + "; trying GLX");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        error.clear();
+        CreateWindowAndContext(winW, winH, error);
     }
-    _gl = SDL_GL_CreateContext(_window);
     if (!_gl) {
-        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError() +
-                " (Debian: libgles2, libegl1, libgl1-mesa-dri)";
         Close();
         return false;
     }
-    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
     // Vsync paces frames without burning the CPU; adaptive vsync when plain vsync is refused.
-    _vsync = SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0;
+    // Frames being measured are paced by sleeping instead: a swap's time cannot be told apart
+    // into waiting for the display and presenting (or, on a software rasteriser, drawing).
+    if (sleepPacing) SDL_GL_SetSwapInterval(0);
+    else _vsync = SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0;
+    std::string how;
+    std::function<int()> bufferAge = CurrentSurfaceBufferAge(how);
+    engine::Debug::Log(std::string("window drawing: ") + (bufferAge ? "into its back buffer (" + how + ")"
+                                                                     : "through a kept frame (" + how + ")"));
     std::string why;
-    auto backend = GlesRenderBackend::CreateForWindow([this] { Swap(); }, why);
+    auto backend = GlesRenderBackend::CreateForWindow([this] { Swap(); }, std::move(bufferAge), why);
     if (!backend) {
         error = "cannot draw in the window: " + why;
         Close();
@@ -75,6 +85,27 @@ bool SdlPlatform::Open(std::string& error) {
     UpdateLetterbox();
     _lastCounter = 0;
     _waited = 0.0;
+    return true;
+}
+
+bool SdlPlatform::CreateWindowAndContext(int width, int height, std::string& error) {
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        error = std::string("cannot open a window with OpenGL: ") + SDL_GetError();
+        SDL_GL_UnloadLibrary();
+        return false;
+    }
+    _gl = SDL_GL_CreateContext(_window);
+    if (!_gl) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError() +
+                " (Debian: libgles2, libegl1, libgl1-mesa-dri)";
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_GL_UnloadLibrary();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_gl));
     return true;
 }
 
@@ -110,9 +141,11 @@ double SdlPlatform::TakePacingWaitSeconds() {
 float SdlPlatform::BeginFrame(int64_t) {
     const double freq = double(SDL_GetPerformanceFrequency());
     int fps = engine::Time::TargetFrameRate();
-    if (!_vsync && _lastCounter != 0 && fps > 0) {
-        // No vsync: sleep until the frame is due. SDL_Delay wakes late rather than early, so
-        // the cap errs slow by well under a millisecond, and no core spins.
+    if (_lastCounter != 0 && fps > 0) {
+        // Sleep until the frame is due. With vsync that waits, a frame is never early; this
+        // covers none, and the X servers that accept a swap interval and do not wait.
+        // SDL_Delay wakes late rather than early, so the cap errs slow by well under a
+        // millisecond, and no core spins.
         double due = double(_lastCounter) + freq / double(fps);
         double left = (due - double(SDL_GetPerformanceCounter())) / freq;
         if (left > 0.0) {

@@ -14,8 +14,9 @@ class GlesRenderBackend;
 // A desktop window that plays the phone: portrait, opened at 90% of the display's usable
 // height (or at windowWidth x windowHeight), resizable, with an OpenGL ES 3.0 context. The
 // game draws at its logical size letterboxed into the window (mouse and touch coordinates are
-// mapped back to it). Frames are paced by vsync; where the driver has none, by sleeping to
-// Time::TargetFrameRate().
+// mapped back to it). On X11 the context comes through EGL (GLX as the fallback), so frames
+// can be drawn into a back buffer that keeps the last one. Frames are paced by vsync and by
+// sleeping to Time::TargetFrameRate() (for a driver with no vsync, or one that does not wait).
 class SdlPlatform : public Platform {
 public:
     int logicalWidth = 1080;
@@ -24,6 +25,7 @@ public:
     int windowHeight = 0;
     bool mouseAsTouch = true; // the left mouse button is touch finger 0
     std::string title = "CribSheet";
+    bool sleepPacing = false; // no vsync: frames timed with only the sleep left out
 
     SdlPlatform();
     ~SdlPlatform() override;
@@ -43,6 +45,8 @@ public:
 private:
     void Swap();
     void UpdateLetterbox();
+    // Sets _window and _gl (current), or neither, with `error` saying why.
+    bool CreateWindowAndContext(int width, int height, std::string& error);
 
     SDL_Window* _window = nullptr;
     void* _gl = nullptr; // SDL_GLContext

@@ -211,6 +211,46 @@ TEST_F(ComposedFrameTest, MatchesAFullRedrawWhileTheWatcherTurnsAndAnObjectIsPul
     }
 }
 
+// A window's back buffer holds the frame of one, two or three swaps ago (a preserved swap, a
+// double or a triple buffered chain): each frame draws what changed since then, and what the
+// buffer then shows must be the whole frame.
+TEST_F(ComposedFrameTest, DrawingIntoAnOlderBackBufferMatchesAFullRedraw) {
+    for (int buffers : {1, 2, 3}) {
+        SCOPED_TRACE("buffers: " + std::to_string(buffers));
+        std::string error;
+        std::shared_ptr<platform::GlesRenderBackend> chain =
+            platform::GlesRenderBackend::CreateOffscreenSwapChain(Screen::Width(), Screen::Height(), buffers, error);
+        ASSERT_TRUE(chain) << error;
+        RenderSystem::SetBackend(chain);
+        SceneManager::LoadScene("ClassroomPull");
+        // A marker that jumps every frame: where it was two or three frames ago is nowhere
+        // near where it was in the last frame.
+        int frame = 0;
+        int marker = RenderSystem::AddOverlay([&frame](DrawList& l) {
+            const float x = float(20 + frame * 97 % 800), y = float(20 + frame * 53 % 1500);
+            const glm::vec2 c[4] = {{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}};
+            const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            l.AddQuad(nullptr, c, uv, {1, 0, 1, 1});
+        }, 1000);
+        int worst = 0;
+        int64_t drawn = 0;
+        for (frame = 1; frame <= 200; ++frame) {
+            Step();
+            drawn += chain->GetStats().damagedPixels;
+            if (frame % 5 != 0) continue;
+            auto shown = chain->Capture();
+            full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
+            auto reference = full->Capture();
+            ASSERT_TRUE(shown && reference);
+            worst = std::max(worst, Differing(*shown, *reference));
+        }
+        RenderSystem::RemoveOverlay(marker);
+        RenderSystem::SetBackend(backend);
+        EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
+        EXPECT_LT(drawn, int64_t(Screen::Width()) * Screen::Height() * 200 / 2) << "frames were drawn in part";
+    }
+}
+
 TEST_F(ComposedFrameTest, AStillFrameDrawsLittleAgainAndAChangedOverlayOnlyItsOwnPlace) {
     SceneManager::LoadScene("Classroom");
     // Nothing scripted moves in the plain room except the watcher; give it time to settle.
