@@ -238,7 +238,6 @@ struct BlitProgram {
 
 // Rectangles x, y, width, height in pixels, GL origin bottom-left.
 glm::ivec4 Intersect(const glm::ivec4& a, const glm::ivec4& b) { return Damage::Intersect(a, b); }
-glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) { return Damage::Union(a, b); }
 
 // Room round what moved for the image passes, which read neighbouring pixels.
 constexpr int kDirtyMargin = 8;
@@ -370,8 +369,17 @@ struct GlesRenderBackend::PassCache {
     StaticBatch batch;
     std::unique_ptr<GlesTarget> raw;  // the still meshes: colour and depth, before the image passes
     std::unique_ptr<GlesTarget> out;  // the same after the image passes
-    std::unique_ptr<GlesTarget> work; // raw plus what moved, this frame
+    std::unique_ptr<GlesTarget> work; // raw plus the movers and the image passes, where they are
     std::vector<glm::ivec4> lastDirty; // where the work target (and the frame) hold last frame's movers
+    // Last frame's moving meshes by key, as the work target shows them: one that stands still
+    // is not drawn again until something near it changes.
+    struct Mover {
+        uint64_t hash;
+        glm::ivec4 rect;
+    };
+    std::unordered_map<int, Mover> movers;
+    std::vector<glm::ivec4> lastOthers; // last frame's transparent meshes and quads: always drawn again
+    bool workValid = false;             // the work target holds last frame's movers in lastDirty
     int64_t lastUsed = 0;
 };
 
@@ -1293,11 +1301,12 @@ void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surfac
 
 // ---------------------------------------------------------------- cameras
 
-std::vector<glm::ivec4> GlesRenderBackend::DirtyRects(const engine::CameraPass& pass,
-                                                      const std::vector<const engine::MeshItem*>& moving, glm::ivec2 size) {
+GlesRenderBackend::MoverRects GlesRenderBackend::FindMovers(const engine::CameraPass& pass,
+                                                            const std::vector<const engine::MeshItem*>& moving,
+                                                            glm::ivec2 size) {
     const glm::mat4 vp = pass.projection * pass.view;
     const glm::ivec4 full{0, 0, size.x, size.y};
-    Damage damage;
+    MoverRects found;
     // The screen rectangle of a set of world points, with room for the image passes.
     struct Box {
         glm::vec2 lo{1e30f}, hi{-1e30f};
@@ -1331,40 +1340,38 @@ std::vector<glm::ivec4> GlesRenderBackend::DirtyRects(const engine::CameraPass& 
     static constexpr int kBoxEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                              {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     static constexpr int kQuadEdges[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
-    auto flush = [&](const Box& b) {
-        if (b.everything) {
-            damage.Add(full);
-            return;
-        }
-        if (!b.any) return;
+    auto rect = [&](const Box& b) -> glm::ivec4 {
+        if (b.everything) return full;
+        if (!b.any) return {0, 0, 0, 0};
         int x0 = int(std::floor((b.lo.x * 0.5f + 0.5f) * float(size.x))) - kDirtyMargin;
         int x1 = int(std::ceil((b.hi.x * 0.5f + 0.5f) * float(size.x))) + kDirtyMargin;
         int y0 = int(std::floor((b.lo.y * 0.5f + 0.5f) * float(size.y))) - kDirtyMargin;
         int y1 = int(std::ceil((b.hi.y * 0.5f + 0.5f) * float(size.y))) + kDirtyMargin;
-        damage.Add(Intersect(full, {x0, y0, x1 - x0, y1 - y0}));
+        return Intersect(full, {x0, y0, x1 - x0, y1 - y0});
     };
-    auto addMesh = [&](const engine::MeshItem& item) {
+    auto meshRect = [&](const engine::MeshItem& item) -> glm::ivec4 {
         GpuMesh* g = Upload(item.mesh);
-        if (!g) return;
+        if (!g) return {0, 0, 0, 0};
         const glm::mat4 mvp = vp * item.model;
         glm::vec4 c[8];
         for (int k = 0; k < 8; ++k)
             c[k] = mvp * glm::vec4(k & 1 ? g->hi.x : g->lo.x, k & 2 ? g->hi.y : g->lo.y, k & 4 ? g->hi.z : g->lo.z, 1.0f);
         Box b;
         addShape(b, c, 8, kBoxEdges, 12);
-        flush(b);
+        return rect(b);
     };
-    for (const engine::MeshItem* item : moving) addMesh(*item);
-    for (const auto& item : pass.transparent) addMesh(item);
+    found.moving.reserve(moving.size());
+    for (const engine::MeshItem* item : moving) found.moving.push_back(meshRect(*item));
+    for (const auto& item : pass.transparent) found.others.push_back(meshRect(item));
     for (const auto& batch : pass.quads)
         for (size_t q = 0; q + 3 < batch.vertices.size(); q += 4) {
             glm::vec4 c[4];
             for (size_t k = 0; k < 4; ++k) c[k] = vp * glm::vec4(batch.vertices[q + k].pos, 1.0f);
             Box b;
             addShape(b, c, 4, kQuadEdges, 4);
-            flush(b);
+            found.others.push_back(rect(b));
         }
-    return damage.Rects(full);
+    return found;
 }
 
 GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::CameraPass& pass, const Output& out,
@@ -1472,10 +1479,15 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     }
     StaticSplit::Decision d = cache.split.Update(scene, items);
     std::vector<const engine::MeshItem*> still, moving;
-    for (size_t i = 0; i < pass.opaque.size(); ++i) (d.cached[i] ? still : moving).push_back(&pass.opaque[i]);
+    std::vector<uint64_t> movingHashes;
+    for (size_t i = 0; i < pass.opaque.size(); ++i) {
+        (d.cached[i] ? still : moving).push_back(&pass.opaque[i]);
+        if (!d.cached[i]) movingHashes.push_back(items[i].hash);
+    }
     if (cache.batch.version != cache.split.Version()) BuildBatch(cache.batch, still, cache.split.Version());
     if (!d.useCache) {
         cache.lastDirty.clear();
+        cache.workValid = false;
         batch = &cache.batch;
         movingItems = moving;
         fullDraw();
@@ -1506,8 +1518,9 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         Surface view = cache.out->View();
         view.depth = cache.raw->depth;
         RunCommands(pass, view, nullptr);
-        // The work target needs no copy: each frame puts the cache back where it reads it.
+        // The work target needs no copy: the cache is put back where movers are drawn.
         cache.lastDirty.clear();
+        cache.workValid = false;
         rebuilt = true;
         ++_stats.cacheBuilds;
     }
@@ -1515,31 +1528,57 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     res.kind = PassResult::Kind::Cached;
     res.cache = &cache;
 
-    std::vector<glm::ivec4> dirty = DirtyRects(pass, moving, size);
-    // The frame still shows last frame's movers.
-    std::vector<glm::ivec4> stale = cache.lastDirty;
-    if (rebuilt) res.damage.push_back(res.vp);
-    for (const auto& r : dirty) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
-    for (const auto& r : stale) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
+    // Where the movers are now (the frame takes them from the work target there), and what
+    // must be drawn again: movers that changed, where they were and are, and what came or went.
+    MoverRects found = FindMovers(pass, moving, size);
+    const glm::ivec4 full{0, 0, size.x, size.y};
+    Damage where, redraw;
+    for (const auto& r : found.moving) where.Add(r);
+    for (const auto& r : found.others) where.Add(r);
+    std::unordered_map<int, PassCache::Mover> movers;
+    for (size_t i = 0; i < moving.size(); ++i) {
+        const PassCache::Mover now{movingHashes[i], found.moving[i]};
+        movers[moving[i]->key] = now;
+        auto was = cache.movers.find(moving[i]->key);
+        if (cache.workValid && was != cache.movers.end() && was->second.hash == now.hash && was->second.rect == now.rect)
+            continue;
+        redraw.Add(now.rect);
+        if (was != cache.movers.end()) redraw.Add(was->second.rect);
+    }
+    for (const auto& [key, was] : cache.movers)
+        if (!movers.count(key)) redraw.Add(was.rect);
+    for (const auto& r : found.others) redraw.Add(r);
+    for (const auto& r : cache.lastOthers) redraw.Add(r);
+    if (!cache.workValid)
+        for (const auto& r : cache.lastDirty) redraw.Add(r);
+    std::vector<glm::ivec4> dirty = where.Rects(full);
+    if (!cache.workValid)
+        for (const auto& r : dirty) redraw.Add(r);
+    std::vector<glm::ivec4> todo = redraw.Rects(full);
+    cache.movers = std::move(movers);
+    cache.lastOthers = std::move(found.others);
     cache.lastDirty = dirty;
-    if (dirty.empty()) return res;
+    cache.workValid = true;
+    if (rebuilt) res.damage.push_back(res.vp);
+    for (const auto& r : todo) res.damage.push_back(r + glm::ivec4(res.at.x, res.at.y, 0, 0));
+    if (todo.empty()) return res;
 
-    // The work target is read only inside this frame's rectangles (the frame takes the cache
-    // everywhere else), so only they need the cache put back before the movers are drawn.
+    // Inside each rectangle: the cache put back, every mover drawn over it, the image passes.
+    // One rectangle at a time, so nothing blends twice where they would overlap.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
-    for (const auto& r : dirty)
+    for (const auto& r : todo)
         glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glm::ivec4 bound{0};
-    for (const auto& r : dirty) bound = Union(bound, r);
-    glBindFramebuffer(GL_FRAMEBUFFER, cache.work->fbo);
-    glViewport(0, 0, size.x, size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(bound.x, bound.y, bound.z, bound.w);
-    DrawItems(pass, moving, true, true);
-    for (const auto& r : dirty) RunCommands(pass, cache.work->View(), &r);
+    for (const auto& r : todo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, cache.work->fbo);
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.z, r.w);
+        DrawItems(pass, moving, true, true);
+    }
+    for (const auto& r : todo) RunCommands(pass, cache.work->View(), &r);
     return res;
 }
 

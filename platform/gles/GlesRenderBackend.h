@@ -144,8 +144,14 @@ private:
     void DrawMesh(const engine::MeshItem& item);
     void RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor);
     void Clear(const engine::CameraPass& pass);
-    std::vector<glm::ivec4> DirtyRects(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
-                                       glm::ivec2 size);
+    // Screen rectangles (in the pass's own pixels, with room for the image passes) of what the
+    // cache does not hold.
+    struct MoverRects {
+        std::vector<glm::ivec4> moving; // one per moving mesh, in order; empty when off screen
+        std::vector<glm::ivec4> others; // transparent meshes and sprite quads
+    };
+    MoverRects FindMovers(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
+                          glm::ivec2 size);
     glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;
     static size_t FirstVisible(const engine::DrawList& list, const Output& out);
 

@@ -251,6 +251,41 @@ TEST_F(ComposedFrameTest, DrawingIntoAnOlderBackBufferMatchesAFullRedraw) {
     }
 }
 
+// A mover that jumps and then stands, beside one that keeps moving: where it was must show the
+// room again at once, and while it stands it must still show where the other's drawing reaches it.
+TEST_F(ComposedFrameTest, AMoverThatJumpsOrStandsMatchesAFullRedraw) {
+    SceneManager::LoadScene("Classroom");
+    for (int i = 0; i < 30; ++i) Step();
+    Camera* cam = Camera::Main();
+    ASSERT_TRUE(cam);
+    const Transform* eye = cam->GetTransform();
+    auto place = [&](GameObject* go, float right, float up) {
+        go->GetTransform()->SetPosition(eye->Position() + eye->Forward() * 2.5f + eye->Right() * right +
+                                        glm::cross(eye->Right(), eye->Forward()) * up);
+    };
+    auto* jumper = GameObject::Create("Jumper");
+    MeshRenderer::Add(jumper, Mesh::Box({0.3f, 0.3f, 0.3f}), Material::Create({1.0f, 0.0f, 1.0f, 1.0f}));
+    auto* drifter = GameObject::Create("Drifter");
+    MeshRenderer::Add(drifter, Mesh::Box({0.3f, 0.3f, 0.3f}), Material::Create({0.0f, 1.0f, 1.0f, 1.0f}));
+    const glm::vec2 spots[] = {{-0.6f, 0.4f}, {0.5f, -0.5f}, {0.0f, 0.6f}};
+    int worst = 0, worstFrame = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        // It jumps every twelve frames and stands in between; the other drifts past it.
+        const glm::vec2 at = spots[(frame / 12) % 3];
+        place(jumper, at.x, at.y);
+        place(drifter, -0.8f + 0.02f * float(frame), 0.0f);
+        Step();
+        if (frame % 4 != 0 && frame % 12 != 1) continue; // each jump, the frame after, and between
+        auto composed = backend->Capture();
+        full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
+        auto reference = full->Capture();
+        ASSERT_TRUE(composed && reference);
+        const int off = Differing(*composed, *reference);
+        if (off > worst) worst = off, worstFrame = frame;
+    }
+    EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in frame " << worstFrame;
+}
+
 TEST_F(ComposedFrameTest, AStillFrameDrawsLittleAgainAndAChangedOverlayOnlyItsOwnPlace) {
     SceneManager::LoadScene("Classroom");
     // Nothing scripted moves in the plain room except the watcher; give it time to settle.
