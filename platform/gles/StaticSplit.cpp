@@ -6,7 +6,20 @@ namespace platform {
 
 StaticSplit::Decision StaticSplit::Update(uint64_t scene, const std::vector<Item>& items) {
     ++_frame;
-    if (scene != _scene) {
+    if (_tracks.empty()) {
+        // A camera's first frame: most of a scene stands still, so everything is taken as
+        // still at once. What then moves leaves, and the picture is drawn again once; waiting
+        // to see would draw every mesh on its own, in full, for the first frames.
+        _scene = scene;
+        _sceneStill = kStillFrames;
+        _sinceChange = kStillFrames;
+        for (const Item& it : items) {
+            Track& t = _tracks[it.key];
+            t.hash = it.hash;
+            t.still = t.needed;
+            t.seen = _frame;
+        }
+    } else if (scene != _scene) {
         _scene = scene;
         _sceneStill = 0;
         _valid = false;

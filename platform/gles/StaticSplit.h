@@ -15,7 +15,8 @@ namespace platform {
 class StaticSplit {
 public:
     // Frames an item (and the camera) must keep its hash before it joins the cache: a moving
-    // object stays out, and an object that stops joins soon after. Each time a cached item
+    // object stays out, and an object that stops joins soon after. On a camera's first frame
+    // everything counts as still already. Each time a cached item
     // moves again (and the cache is drawn anew without it) it must wait twice as long, up to
     // kMaxStillFrames, so what moves now and then does not keep the cache rebuilding.
     static constexpr int kStillFrames = 8;

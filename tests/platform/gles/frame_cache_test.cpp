@@ -44,18 +44,34 @@ StaticSplit::Decision Frames(StaticSplit& s, int frames, uint64_t scene, const s
     return d;
 }
 
-TEST(StaticSplitTest, StillMeshesJoinOnceTheyAndTheCameraHaveStoodStill) {
+TEST(StaticSplitTest, ACameraStartsCachedAndAfterMovingWaitsUntilItHasStoodStill) {
     StaticSplit s;
     auto items = Items({{1, 10}, {2, 20}});
-    auto d = Frames(s, StaticSplit::kStillFrames, 7, items);
-    EXPECT_FALSE(d.useCache) << "not before the camera has stood still long enough";
-    d = s.Update(7, items);
-    EXPECT_TRUE(d.useCache);
+    auto d = s.Update(7, items);
+    EXPECT_TRUE(d.useCache) << "a camera's first frame takes its meshes as still";
     EXPECT_TRUE(d.rebuild);
     EXPECT_EQ(d.cached, (std::vector<bool>{true, true}));
     d = s.Update(7, items);
     EXPECT_TRUE(d.useCache);
     EXPECT_FALSE(d.rebuild) << "nothing changed: the cache stands";
+    d = Frames(s, StaticSplit::kStillFrames, 8, items);
+    EXPECT_FALSE(d.useCache) << "the camera moved: not before it has stood still long enough";
+    EXPECT_EQ(d.cached, (std::vector<bool>{true, true})) << "the still set stands";
+    d = s.Update(8, items);
+    EXPECT_TRUE(d.useCache);
+    EXPECT_TRUE(d.rebuild);
+}
+
+TEST(StaticSplitTest, AMeshThatMovesAtOnceLeavesAndWaitsTwiceAsLong) {
+    StaticSplit s;
+    s.Update(7, Items({{1, 10}, {2, 20}}));
+    auto d = s.Update(7, Items({{1, 10}, {2, 21}}));
+    EXPECT_TRUE(d.rebuild) << "drawn again without it";
+    EXPECT_EQ(d.cached, (std::vector<bool>{true, false}));
+    d = Frames(s, 2 * StaticSplit::kStillFrames - 1, 7, Items({{1, 10}, {2, 21}}));
+    EXPECT_FALSE(d.cached[1]) << "not back after the first wait";
+    d = s.Update(7, Items({{1, 10}, {2, 21}}));
+    EXPECT_TRUE(d.cached[1]) << "back after twice the first wait";
 }
 
 TEST(StaticSplitTest, AMovingMeshStaysOutAndTheRestIsCached) {
