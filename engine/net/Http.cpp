@@ -1,7 +1,10 @@
 #include "engine/net/Http.h"
 
 #include "engine/core/MainThread.h"
+#include "engine/core/SharedLibrary.h"
 
+// Calls go through a table loaded at run time; curl's type-checking macros would name the functions.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -84,11 +87,66 @@ Registry& Threads() {
     return registry;
 }
 
-CURLcode GlobalInit() {
+// libcurl, with its TLS and name-resolution stack, loads with the first request: a run without
+// network time never pays for it.
+struct CurlApi {
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+};
+
+CurlApi& CurlTable() {
+    static CurlApi api;
+    return api;
+}
+// Filled by GlobalInit before any request reaches curl.
+const CurlApi& Curl() { return CurlTable(); }
+
+// Loads libcurl and starts it, once; an empty string when ready, else why not.
+const std::string& GlobalInit() {
     static std::once_flag once;
-    static CURLcode code = CURLE_OK;
-    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    return code;
+    static std::string error;
+    std::call_once(once, [] {
+        static SharedLibrary lib{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
+        CurlApi& api = CurlTable();
+        const bool found =
+            lib.Find("curl_easy_cleanup", api.easy_cleanup) &&
+            lib.Find("curl_easy_getinfo", api.easy_getinfo) &&
+            lib.Find("curl_easy_init", api.easy_init) &&
+            lib.Find("curl_easy_setopt", api.easy_setopt) &&
+            lib.Find("curl_easy_strerror", api.easy_strerror) &&
+            lib.Find("curl_global_init", api.global_init) &&
+            lib.Find("curl_multi_add_handle", api.multi_add_handle) &&
+            lib.Find("curl_multi_cleanup", api.multi_cleanup) &&
+            lib.Find("curl_multi_info_read", api.multi_info_read) &&
+            lib.Find("curl_multi_init", api.multi_init) &&
+            lib.Find("curl_multi_perform", api.multi_perform) &&
+            lib.Find("curl_multi_poll", api.multi_poll) &&
+            lib.Find("curl_multi_remove_handle", api.multi_remove_handle) &&
+            lib.Find("curl_multi_strerror", api.multi_strerror) &&
+            lib.Find("curl_multi_wakeup", api.multi_wakeup) &&
+            true;
+        if (!found) {
+            error = lib.Error() + " (Debian: libcurl4)";
+            api = CurlApi{};
+            return;
+        }
+        if (CURLcode code = api.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
+            error = std::string("curl initialisation failed: ") + api.easy_strerror(code);
+    });
+    return error;
 }
 
 struct Sink {
@@ -126,7 +184,7 @@ void HttpRequest::Cancel() {
 
 void HttpRequest::Wake() {
     std::lock_guard lock(_wakeMutex);
-    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    if (_multi) Curl().multi_wakeup(static_cast<CURLM*>(_multi));
 }
 
 void HttpRequest::Complete(HttpResult result) {
@@ -153,49 +211,49 @@ void HttpTransfer::Run(const std::shared_ptr<HttpRequest>& req) {
 HttpResult HttpTransfer::Perform(HttpRequest& req) {
     if (StopRequested(req)) return Failure("cancelled");
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (!easy) return Failure("could not create a curl handle");
 
     std::string body;
     Sink sink{&body, req._options.maxBodyBytes};
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(easy, CURLOPT_URL, req._url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl().easy_setopt(easy, CURLOPT_URL, req._url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     // Worker threads must not rely on SIGALRM for DNS time-outs.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, req._options.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, req._options.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, req._options.connectTimeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, req._options.totalTimeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
     // A redirect must not be able to reach file://, ftp:// and the like.
 #if CURL_AT_LEAST_VERSION(7, 85, 0)
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
     // Rejects an announced oversize body before reading it; WriteBody catches the unannounced ones.
     if (req._options.maxBodyBytes > 0) // zero would mean "no limit" to curl
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req._options.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(&req));
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req._options.maxBodyBytes));
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, static_cast<void*>(&req));
 
     // The multi interface rather than curl_easy_perform: its wait can be woken by Cancel at once,
     // where the blocking call would only notice the progress callback up to a second later.
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = Curl().multi_init();
     if (!multi) {
-        curl_easy_cleanup(easy);
+        Curl().easy_cleanup(easy);
         return Failure("could not create a curl multi handle");
     }
-    curl_multi_add_handle(multi, easy);
+    Curl().multi_add_handle(multi, easy);
     {
         std::lock_guard lock(req._wakeMutex);
         req._multi = multi;
@@ -207,13 +265,13 @@ HttpResult HttpTransfer::Perform(HttpRequest& req) {
     std::string multiError;
     while (true) {
         int running = 0;
-        CURLMcode mc = curl_multi_perform(multi, &running);
+        CURLMcode mc = Curl().multi_perform(multi, &running);
         if (mc != CURLM_OK) {
-            multiError = curl_multi_strerror(mc);
+            multiError = Curl().multi_strerror(mc);
             break;
         }
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
                 code = msg->data.result;
                 finished = true;
@@ -229,9 +287,9 @@ HttpResult HttpTransfer::Perform(HttpRequest& req) {
             break;
         }
         // curl shortens this wait to its own next timer, so time-outs still fire on time.
-        mc = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        mc = Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         if (mc != CURLM_OK) {
-            multiError = curl_multi_strerror(mc);
+            multiError = Curl().multi_strerror(mc);
             break;
         }
     }
@@ -241,17 +299,17 @@ HttpResult HttpTransfer::Perform(HttpRequest& req) {
         req._multi = nullptr;
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, easy);
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().multi_remove_handle(multi, easy);
+    Curl().multi_cleanup(multi);
+    Curl().easy_cleanup(easy);
 
     if (stopped || (finished && code == CURLE_ABORTED_BY_CALLBACK)) return Failure("cancelled");
     if (!multiError.empty()) return Failure(multiError);
     if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
         return Failure("response body larger than " + std::to_string(req._options.maxBodyBytes) + " bytes");
     if (code != CURLE_OK) {
-        std::string detail = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        std::string detail = errorBuffer[0] ? errorBuffer : Curl().easy_strerror(code);
         if (code == CURLE_OPERATION_TIMEDOUT) return Failure("timed out: " + detail);
         return Failure(detail);
     }
@@ -274,8 +332,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
     };
     if (url.empty()) return refuse("empty URL");
     if (!HasHttpScheme(url)) return refuse("unsupported URL (only http:// and https://): " + url);
-    if (CURLcode code = GlobalInit(); code != CURLE_OK)
-        return refuse(std::string("curl initialisation failed: ") + curl_easy_strerror(code));
+    if (const std::string& error = GlobalInit(); !error.empty()) return refuse(error);
 
     Registry& threads = Threads();
     threads.Reap();

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include "engine/audio/Wav.h"
 #include "engine/core/Debug.h"
+#include "platform/sdl/SdlLate.h"
 
 namespace platform {
 
 namespace {
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-void FreeChunk(void* chunk) { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
+// Set by the first Open that loads SDL_mixer; every other call here happens once a device is open.
+const MixerApi* g_mix = nullptr;
+void FreeChunk(void* chunk) { g_mix->FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
 } // namespace
 
 SdlAudio::SdlAudio(int frequency, int channels, int chunkSize)
@@ -28,20 +30,27 @@ bool SdlAudio::Open() {
         }
         _ownsSdlAudio = true;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    std::string why;
+    if (!(g_mix = Mixer(why))) {
+        engine::Debug::LogError("Audio: " + why + "; no sound");
+        if (_ownsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _ownsSdlAudio = false;
+        return false;
+    }
+    if ((g_mix->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         engine::Debug::LogWarning(std::string("Audio: SDL_mixer has no OGG support: ") + Mix_GetError());
-    if (Mix_OpenAudio(_frequency, MIX_DEFAULT_FORMAT, _channels, _chunkSize) != 0) {
+    if (g_mix->OpenAudio(_frequency, MIX_DEFAULT_FORMAT, _channels, _chunkSize) != 0) {
         engine::Debug::LogError(std::string("Audio: Mix_OpenAudio failed: ") + Mix_GetError());
-        Mix_Quit();
+        g_mix->Quit();
         if (_ownsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _ownsSdlAudio = false;
         return false;
     }
     Uint16 format = 0;
-    Mix_QuerySpec(&_deviceFrequency, &format, &_deviceChannels);
+    g_mix->QuerySpec(&_deviceFrequency, &format, &_deviceChannels);
     _frameBytes = static_cast<uint32_t>(SDL_AUDIO_BITSIZE(format) / 8 * _deviceChannels);
     _bytesPerSecond = static_cast<double>(_deviceFrequency) * _frameBytes;
-    _allocatedChannels = Mix_AllocateChannels(std::max(16, static_cast<int>(_voices.size())));
+    _allocatedChannels = g_mix->AllocateChannels(std::max(16, static_cast<int>(_voices.size())));
     _open = true;
     _lastTicks = SDL_GetTicks();
     // Voices made before the device opened get their chunks now.
@@ -52,15 +61,15 @@ bool SdlAudio::Open() {
 
 void SdlAudio::Close() {
     if (!_open) return;
-    Mix_HaltChannel(-1);
+    g_mix->HaltChannel(-1);
     for (auto& [id, s] : _voices) {
-        if (s.tail) Mix_FreeChunk(s.tail);
+        if (s.tail) g_mix->FreeChunk(s.tail);
         s.tail = nullptr;
         s.chunk = nullptr;
         s.clock.Stop();
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    g_mix->CloseAudio();
+    g_mix->Quit();
     if (_ownsSdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _ownsSdlAudio = false;
     _open = false;
@@ -86,7 +95,7 @@ Mix_Chunk* SdlAudio::ChunkFor(engine::AudioClip& clip) {
     // PCM made elsewhere (the WAV decoder, generated tones): hand the mixer a WAV so it
     // converts to the device format itself.
     std::vector<uint8_t> wav = engine::Wav::Encode16(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = g_mix->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) {
         engine::Debug::LogError("Audio: cannot load clip '" + clip.Name() + "': " + Mix_GetError());
         return nullptr;
@@ -103,16 +112,16 @@ SdlAudio::Voice SdlAudio::CreateVoice() {
     } else {
         s.channel = static_cast<int>(_voices.size());
         if (_open && s.channel >= _allocatedChannels)
-            _allocatedChannels = Mix_AllocateChannels(std::max(s.channel + 1, _allocatedChannels * 2));
+            _allocatedChannels = g_mix->AllocateChannels(std::max(s.channel + 1, _allocatedChannels * 2));
     }
-    if (_open) Mix_Volume(s.channel, MIX_MAX_VOLUME);
+    if (_open) g_mix->Volume(s.channel, MIX_MAX_VOLUME);
     _voices[_next] = std::move(s);
     return _next++;
 }
 
 void SdlAudio::Halt(VoiceState& s) {
-    if (_open) Mix_HaltChannel(s.channel);
-    if (s.tail) Mix_FreeChunk(s.tail);
+    if (_open) g_mix->HaltChannel(s.channel);
+    if (s.tail) g_mix->FreeChunk(s.tail);
     s.tail = nullptr;
     s.loopAfterTail = false;
 }
@@ -138,7 +147,7 @@ void SdlAudio::SetVolume(Voice v, float volume) {
     auto* s = Find(v);
     if (!s) return;
     s->volume = volume;
-    if (_open) Mix_Volume(s->channel, ToMixVolume(volume));
+    if (_open) g_mix->Volume(s->channel, ToMixVolume(volume));
 }
 
 void SdlAudio::SetPitch(Voice v, float pitch) {
@@ -161,16 +170,16 @@ void SdlAudio::StartMixing(VoiceState& s, float fromSeconds) {
     Halt(s);
     if (!_open || !s.chunk || _frameBytes == 0) return;
     auto offset = static_cast<uint32_t>(fromSeconds * _bytesPerSecond) / _frameBytes * _frameBytes;
-    Mix_Volume(s.channel, ToMixVolume(s.volume));
+    g_mix->Volume(s.channel, ToMixVolume(s.volume));
     if (offset > 0 && offset < s.chunk->alen) {
-        s.tail = Mix_QuickLoad_RAW(s.chunk->abuf + offset, s.chunk->alen - offset);
+        s.tail = g_mix->QuickLoad_RAW(s.chunk->abuf + offset, s.chunk->alen - offset);
         if (s.tail) {
-            Mix_PlayChannel(s.channel, s.tail, 0);
+            g_mix->PlayChannel(s.channel, s.tail, 0);
             s.loopAfterTail = s.clock.Loop();
             return;
         }
     }
-    if (Mix_PlayChannel(s.channel, s.chunk, s.clock.Loop() ? -1 : 0) < 0)
+    if (g_mix->PlayChannel(s.channel, s.chunk, s.clock.Loop() ? -1 : 0) < 0)
         engine::Debug::LogWarning(std::string("Audio: Mix_PlayChannel failed: ") + Mix_GetError());
 }
 
@@ -188,14 +197,14 @@ void SdlAudio::Play(Voice v, float fromSeconds) {
 void SdlAudio::Pause(Voice v) {
     auto* s = Find(v);
     if (!s || !s->clock.IsPlaying()) return;
-    if (_open) Mix_Pause(s->channel);
+    if (_open) g_mix->Pause(s->channel);
     s->clock.Pause();
 }
 
 void SdlAudio::Resume(Voice v) {
     auto* s = Find(v);
     if (!s || !s->clock.IsPaused()) return;
-    if (_open) Mix_Resume(s->channel);
+    if (_open) g_mix->Resume(s->channel);
     s->clock.Resume();
 }
 
@@ -237,13 +246,13 @@ void SdlAudio::Advance(float) {
     for (auto& [id, s] : _voices) {
         if (!s.clock.IsPlaying()) continue;
         s.clock.Advance(elapsed);
-        if (!_open || !s.chunk || Mix_Playing(s.channel)) continue;
+        if (!_open || !s.chunk || g_mix->Playing(s.channel)) continue;
         if (s.loopAfterTail && s.clock.IsPlaying()) {
             // The rest of the clip has played: loop the whole of it from here on.
-            Mix_FreeChunk(s.tail);
+            g_mix->FreeChunk(s.tail);
             s.tail = nullptr;
             s.loopAfterTail = false;
-            Mix_PlayChannel(s.channel, s.chunk, -1);
+            g_mix->PlayChannel(s.channel, s.chunk, -1);
         } else if (!s.clock.Loop()) {
             s.clock.Stop(); // the mixer finished first
         }
@@ -263,7 +272,7 @@ std::shared_ptr<engine::AudioClip> SdlAudio::Decode(const std::string& name, std
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? g_mix->LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
         if (error) *error = "'" + name + "': cannot decode: " + Mix_GetError();
         return nullptr;

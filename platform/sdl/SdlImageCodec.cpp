@@ -1,20 +1,31 @@
 #include "platform/sdl/SdlImageCodec.h"
 
 #include <cstring>
+#include <mutex>
 #include <SDL.h>
-#include <SDL_image.h>
 #include "engine/render/ImageCodec.h"
+#include "platform/sdl/SdlLate.h"
 
 namespace platform {
 namespace {
+
+// SDL_image, loaded and started on the first image read or written.
+const ImageApi* Img(std::string& error) {
+    const ImageApi* api = Image(error);
+    static std::once_flag once;
+    if (api) std::call_once(once, [api] { api->Init(IMG_INIT_PNG); });
+    return api;
+}
 
 engine::TexturePtr Decode(const std::vector<uint8_t>& bytes, std::string& error) {
     if (bytes.empty()) {
         error = "empty image data";
         return nullptr;
     }
+    const ImageApi* img = Img(error);
+    if (!img) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? img->Load_RW(rw, 1) : nullptr;
     if (!loaded) {
         error = std::string("cannot decode image: ") + IMG_GetError();
         return nullptr;
@@ -38,6 +49,8 @@ engine::TexturePtr Decode(const std::vector<uint8_t>& bytes, std::string& error)
 }
 
 bool WritePng(const engine::Texture& image, const std::string& path, std::string& error) {
+    const ImageApi* img = Img(error);
+    if (!img) return false;
     // SDL only reads through the pointer here; the surface does not outlive the call.
     auto* pixels = const_cast<uint8_t*>(image.Pixels().data());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.Width(), image.Height(), 32, image.Width() * 4,
@@ -46,7 +59,7 @@ bool WritePng(const engine::Texture& image, const std::string& path, std::string
         error = std::string("cannot wrap image for writing: ") + SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    int rc = img->SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
         error = "cannot write PNG '" + path + "': " + IMG_GetError();
@@ -58,7 +71,6 @@ bool WritePng(const engine::Texture& image, const std::string& path, std::string
 } // namespace
 
 void SdlImageCodec::Install() {
-    IMG_Init(IMG_INIT_PNG);
     engine::ImageCodec::SetDecoder(Decode);
     engine::ImageCodec::SetPngWriter(WritePng);
 }
