@@ -50,9 +50,8 @@ constexpr const char* kSource = R"(
 uniform float _OutlineThreshold;
 uniform vec4 _OutlineColor;
 uniform float _OutlineWidth;
-float InvAt(ivec2 p) {
-    ivec2 size = textureSize(_CameraDepthTexture, 0);
-    return InverseEyeDepth(texelFetch(_CameraDepthTexture, clamp(p, ivec2(0), size - 1), 0).r);
+float InvAt(ivec2 p, ivec2 last) {
+    return InverseEyeDepth(texelFetch(_CameraDepthTexture, clamp(p, ivec2(0), last), 0).r);
 }
 void main() {
     vec4 src = texture(_MainTex, uv);
@@ -60,9 +59,10 @@ void main() {
     ivec2 size = textureSize(_CameraDepthTexture, 0);
     ivec2 p = ivec2(uv * vec2(size));
     int step = max(1, int(floor(_OutlineWidth + 0.5)));
-    float c = InvAt(p);
-    float l = InvAt(p - ivec2(step, 0)), r = InvAt(p + ivec2(step, 0));
-    float u = InvAt(p + ivec2(0, step)), d = InvAt(p - ivec2(0, step));
+    ivec2 last = size - 1;
+    float c = InvAt(p, last);
+    float l = InvAt(p - ivec2(step, 0), last), r = InvAt(p + ivec2(step, 0), last);
+    float u = InvAt(p + ivec2(0, step), last), d = InvAt(p - ivec2(0, step), last);
     float nearest = max(max(max(c, l), max(r, u)), d);
     if (nearest <= 0.0) return;
     float bend = abs(l + r - 2.0 * c) + abs(u + d - 2.0 * c);
