@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
+class Behaviour;
 class Component;
 struct TypeList;
 
@@ -40,9 +42,31 @@ template <class T> T* CastComponent(Component* c) {
     else return dynamic_cast<T*>(c);
 }
 
+// The per-frame hooks a behaviour class has of its own. The frame's passes visit only the
+// behaviours whose class has the hook: calling Behaviour's empty one does nothing. A hook
+// counts as the class's own unless it is plainly Behaviour's; one the engine cannot see
+// (declared private, overloaded) counts as its own.
+enum FrameHook : uint8_t { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookLateUpdate = 8 };
+
+template <class T> constexpr uint8_t FrameHooksOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        using Empty = void (Behaviour::*)();
+        uint8_t hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Start), Empty>; }) hooks |= kHookStart;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Empty>; }) hooks |= kHookFixedUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Empty>; }) hooks |= kHookUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Empty>; }) hooks |= kHookLateUpdate;
+        return hooks;
+    }
+}
+
 // What the engine knows about one concrete component class (the type AddComponent made).
 class ComponentClass {
 public:
+    explicit ComponentClass(uint8_t frameHooks) : _frameHooks(frameHooks) {}
+    uint8_t FrameHooks() const { return _frameHooks; }
     bool IsA(const ComponentType& type, const Component* sample) const {
         const auto i = static_cast<std::size_t>(type.id);
         if (i < _isA.size() && _isA[i] >= 0) return _isA[i] != 0;
@@ -53,6 +77,7 @@ private:
     friend class ComponentRegistry;
     bool Learn(const ComponentType& type, const Component* sample) const;
 
+    uint8_t _frameHooks;
     mutable std::vector<int8_t> _isA; // by type id: 1 yes, 0 no, -1 not asked yet
     std::vector<TypeList*> _lists;    // the world-wide lists this class belongs to
     std::size_t _listsChecked = 0;    // how many of the registry's lists have been tested
@@ -60,7 +85,7 @@ private:
 
 // Never freed, like the registry: a component outliving the statics at exit still reads it.
 template <class T> ComponentClass* ComponentClassOf() {
-    static auto* c = new ComponentClass;
+    static auto* c = new ComponentClass(FrameHooksOf<T>());
     return c;
 }
 

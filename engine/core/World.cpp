@@ -173,7 +173,17 @@ static void CompactBehaviours() {
     auto& w = W();
     if (!w.behavioursDirty) return;
     w.behavioursDirty = false;
-    std::erase_if(w.behaviours, [](Behaviour* b) { return b->IsDestroyed(); });
+    auto destroyed = [](Behaviour* b) { return b->IsDestroyed(); };
+    for (auto* list : {&w.behaviours, &w.unstarted, &w.fixedUpdaters, &w.updaters, &w.lateUpdaters})
+        std::erase_if(*list, destroyed);
+}
+
+// The behaviours a pass visits, as they were when it began: ones added by its hooks wait for
+// the next frame.
+static const std::vector<Behaviour*>& Snapshot(const std::vector<Behaviour*>& list) {
+    auto& pass = W().pass;
+    pass.assign(list.begin(), list.end());
+    return pass;
 }
 
 static void SweepDestroys() {
@@ -429,7 +439,13 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c, const ComponentCl
     // no scene), so it is not listed either.
     if (!IsDestroyed()) ComponentRegistry::Add(raw);
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        W().behaviours.push_back(b);
+        auto& w = W();
+        w.behaviours.push_back(b);
+        const uint8_t hooks = cls->FrameHooks();
+        if (hooks) w.unstarted.push_back(b);
+        if (hooks & kHookFixedUpdate) w.fixedUpdaters.push_back(b);
+        if (hooks & kHookUpdate) w.updaters.push_back(b);
+        if (hooks & kHookLateUpdate) w.lateUpdaters.push_back(b);
         DeliverCreation(b);
     } else if (ActiveInHierarchy()) {
         raw->OnActiveChanged(true);
@@ -646,7 +662,7 @@ void World::Frame(float unscaledDt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        for (Behaviour* b : std::vector<Behaviour*>(w.behaviours))
+        for (Behaviour* b : WI::Snapshot(w.fixedUpdaters))
             if (WI::Alive(b) && b->_started && b->IsActiveAndEnabled()) WI::Fenced(b, "FixedUpdate", [&] { b->FixedUpdate(); });
         Scheduler::NoteFixedStep();
         Scheduler::ResumeFixed();
@@ -655,21 +671,25 @@ void World::Frame(float unscaledDt) {
     }
     if (t.fixedAccumulator > t.fixedDeltaTime) t.fixedAccumulator = 0.0;
 
-    // 3. Start, for behaviours that existed before this pass began
-    for (Behaviour* b : std::vector<Behaviour*>(w.behaviours)) {
+    // 3. Start, for behaviours that existed before this pass began. A behaviour without frame
+    // hooks is never visited: its Start would do nothing and nothing waits on it.
+    bool started = false;
+    for (Behaviour* b : WI::Snapshot(w.unstarted)) {
         if (WI::Alive(b) && !b->_started && b->_awoken && b->IsActiveAndEnabled()) {
             b->_started = true;
+            started = true;
             WI::Fenced(b, "Start", [&] { b->Start(); });
         }
     }
+    if (started) std::erase_if(w.unstarted, [](Behaviour* b) { return b->_started; });
 
     // 4. updates
     for (auto& s : w.systems) s->PreUpdate();
-    for (Behaviour* b : std::vector<Behaviour*>(w.behaviours))
+    for (Behaviour* b : WI::Snapshot(w.updaters))
         if (WI::Alive(b) && b->_started && b->IsActiveAndEnabled()) WI::Fenced(b, "Update", [&] { b->Update(); });
     Scheduler::ResumeFrame();
     for (auto& s : w.systems) s->PostRoutines(t.deltaTime, t.unscaledDeltaTime);
-    for (Behaviour* b : std::vector<Behaviour*>(w.behaviours))
+    for (Behaviour* b : WI::Snapshot(w.lateUpdaters))
         if (WI::Alive(b) && b->_started && b->IsActiveAndEnabled()) WI::Fenced(b, "LateUpdate", [&] { b->LateUpdate(); });
     for (auto& s : w.systems) s->PostLateUpdate(t.deltaTime, t.unscaledDeltaTime);
 
@@ -725,6 +745,11 @@ void World::Reset() {
     w.sceneOps.clear();
     w.sceneLoaded.clear();
     w.behaviours.clear();
+    w.unstarted.clear();
+    w.fixedUpdaters.clear();
+    w.updaters.clear();
+    w.lateUpdaters.clear();
+    w.pass.clear();
     w.awakeQueue.clear();
     w.buildDepth = 0;
     w.destroyQueue.clear();
