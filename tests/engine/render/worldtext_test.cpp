@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,47 @@ TEST_F(WorldTextTest, LinesStackAndCentreOnTheWidest) {
     EXPECT_EQ(s->texture->GetPixel(40, 5) & 0xFF, 0u);
     EXPECT_EQ(s->texture->GetPixel(0, 25) & 0xFF, 0xFFu) << "the long line fills its band";
     EXPECT_EQ(s->texture->GetPixel(30, 45) & 0xFF, 0u) << "the empty line stays clear";
+}
+
+// Rasters with a different value in every byte, taller than the 20 px band, so each line
+// reaches into the next band; where two lines meet the brighter byte wins.
+class PatternFont : public BoxFont {
+public:
+    static uint8_t Byte(size_t line, int x, int y, int c) { return static_cast<uint8_t>((line * 53 + x * 7 + y * 13 + c * 31) % 251); }
+    TexturePtr Rasterize(const std::string& s, const FontStyle& st) override {
+        if (s.empty()) return nullptr;
+        const int w = int(Measure(s, st).x), h = 26;
+        const size_t line = s.size(); // the lines below differ in length
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) px[(static_cast<size_t>(y) * w + x) * 4 + c] = Byte(line, x, y, c);
+        return Texture::Create(w, h, std::move(px));
+    }
+};
+
+TEST_F(WorldTextTest, LinesKeepEveryByteAndOverlapsTakeTheBrighter) {
+    auto pattern = std::make_shared<PatternFont>();
+    TextBackend::Set(pattern);
+    const std::vector<std::string> lines{"AB", "ABCDEF", "ABC"};
+    WorldText* t = Make("AB\nABCDEF\nABC");
+    SpritePtr s = t->GetSprite();
+    ASSERT_NE(s, nullptr);
+    const int width = 60, height = 60, band = 20;
+    ASSERT_EQ(s->texture->Width(), width);
+    ASSERT_EQ(s->texture->Height(), height);
+    // The composite worked out pixel by pixel.
+    std::vector<uint8_t> expected(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int w = int(lines[i].size()) * 10, x0 = (width - w) / 2, y0 = int(i) * band;
+        for (int y = 0; y < 26 && y0 + y < height; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    uint8_t& e = expected[(static_cast<size_t>(y0 + y) * width + x0 + x) * 4 + c];
+                    e = std::max(e, PatternFont::Byte(lines[i].size(), x, y, c));
+                }
+    }
+    EXPECT_EQ(s->texture->Pixels(), expected);
 }
 
 TEST_F(WorldTextTest, ChangesRebuildOnceAndOnlyWhenSomethingChanged) {
