@@ -76,8 +76,8 @@ TypeList* ComponentRegistry::MakeList(const ComponentType& type) {
     if (id >= r.byType.size()) r.byType.resize(id + 1, nullptr);
     r.byType[id] = list;
     // Every listed component is on an object of a loaded scene, so one walk in world order
-    // finds them all, already sorted. Destroyed ones are left out: their destroy was noted
-    // before this list existed, so nothing would take them off it.
+    // finds them all, already sorted. A destroyed component is off its object or its object off
+    // the scene by the time anything can search; skipping one costs nothing all the same.
     for (Scene* s : World::LoadedScenes())
         for (auto& go : s->Objects()) {
             if (go->IsDestroyed()) continue;

@@ -265,8 +265,8 @@ TEST_F(LookupOrder, SceneThenObjectThenComponent) {
     EXPECT_EQ(World::FindObjectOfType<Derived>(), secondDerived);
 }
 
-// A type's list is made on its first search. Made from inside a destroy hook, it must leave out
-// what the same sweep has already destroyed: nothing would take those off it again.
+// A type's list is made on its first search. Made from inside a destroy hook, it must not hold
+// what the same sweep destroyed before, and a list made earlier must let go of that one too.
 struct AskedLate : Base {};
 
 TEST_F(LookupOrder, ListFirstMadeDuringASweepLeavesOutWhatItDestroyed) {
@@ -282,6 +282,8 @@ TEST_F(LookupOrder, ListFirstMadeDuringASweepLeavesOutWhatItDestroyed) {
     stays->SetActive(false);
     auto* asker = GameObject::Create("asker");
     asker->AddComponent<AskOnDestroy>()->seen = &seen;
+    // A list the destroyed one is on already: the sweep takes it off that one.
+    ASSERT_EQ(World::FindObjectsOfType<Base>(true).size(), 2u);
     Object::Destroy(gone);
     Object::Destroy(asker);
     Step();
@@ -289,6 +291,7 @@ TEST_F(LookupOrder, ListFirstMadeDuringASweepLeavesOutWhatItDestroyed) {
     EXPECT_EQ(World::FindObjectsOfType<AskedLate>(true), (std::vector<AskedLate*>{kept}));
     AskedLate* added = GameObject::Create("new")->AddComponent<AskedLate>();
     EXPECT_EQ(World::FindObjectsOfType<AskedLate>(true), (std::vector<AskedLate*>{kept, added}));
+    EXPECT_EQ(World::FindObjectsOfType<Base>(true), (std::vector<Base*>{kept, added}));
 }
 
 TEST_F(LookupOrder, ResetEmptiesEveryList) {
