@@ -117,7 +117,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
         auto subtree = CollectSubtree(go, false);
         for (GameObject* g : subtree) {
             for (auto& c : std::vector<std::shared_ptr<Component>>(g->Components())) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->As<Behaviour>()) {
                     if (b->_enabledCalled) {
                         b->_enabledCalled = false;
                         Fenced(b, "OnDisable", [&] { b->OnDisable(); });
@@ -149,7 +149,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
         Debug::LogError("Destroying the Transform of '" + go->Name() + "' is not allowed; destroy the object instead");
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(comp)) {
+    if (auto* b = comp->As<Behaviour>()) {
         if (b->_enabledCalled) {
             b->_enabledCalled = false;
             Fenced(b, "OnDisable", [&] { b->OnDisable(); });
@@ -330,7 +330,7 @@ void ActivateSubtree(GameObject* root) {
     for (Component* c : comps) {
         if (c->IsDestroyed()) continue;
         c->OnActiveChanged(true);
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = c->As<Behaviour>();
         if (!b) continue;
         if (!b->_awoken) {
             DeliverCreation(b);
@@ -351,7 +351,7 @@ void DeactivateSubtree(GameObject* root) {
     });
     for (Component* c : comps) {
         if (c->IsDestroyed()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->As<Behaviour>()) {
             if (b->_enabledCalled) {
                 b->_enabledCalled = false;
                 WI::Fenced(b, "OnDisable", [&] { b->OnDisable(); });
@@ -438,7 +438,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c, const ComponentCl
     // A component added to an object already swept never shows in a search (the object is in
     // no scene), so it is not listed either.
     if (!IsDestroyed()) ComponentRegistry::Add(raw);
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = raw->As<Behaviour>()) {
         auto& w = W();
         w.behaviours.push_back(b);
         const uint8_t hooks = cls->FrameHooks();
