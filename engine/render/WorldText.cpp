@@ -83,7 +83,8 @@ void WorldText::Rebuild() {
     while (begin <= _text.size()) {
         size_t end = _text.find('\n', begin);
         if (end == std::string::npos) end = _text.size();
-        lines.push_back(backend->Rasterize(_text.substr(begin, end - begin), _style));
+        // The same answers and labels come back on new objects all through a stage.
+        lines.push_back(backend->RasterizeShared(_text.substr(begin, end - begin), _style));
         begin = end + 1;
     }
     const int lineHeight = std::max(1, static_cast<int>(backend->LineHeight(_style) + 0.5f));

@@ -153,6 +153,61 @@ TEST_F(WorldTextTest, ChangesRebuildOnceAndOnlyWhenSomethingChanged) {
     EXPECT_EQ(t->GetGameObject()->GetComponent<SpriteRenderer>()->sprite, t->GetSprite());
 }
 
+// Texts showing a run already drawn in the same style take the backend's raster again; a new
+// style, a new run, a run pushed out of the backend's memory (by count or by size) is drawn anew.
+TEST_F(WorldTextTest, RunsDrawnBeforeAreNotDrawnAgain) {
+    // The runs with ink in them (a text's first build, before its text is set, draws nothing).
+    auto drawn = [](const BoxFont& f) {
+        std::vector<std::string> out;
+        for (const auto& r : f.rasterised)
+            if (!r.empty()) out.push_back(r);
+        return out;
+    };
+    WorldText* a = Make("Pen");
+    ASSERT_NE(a->GetSprite(), nullptr);
+    font->rasterised.clear();
+    WorldText* b = Make("Pen");
+    ASSERT_NE(b->GetSprite(), nullptr);
+    EXPECT_TRUE(drawn(*font).empty()) << "same run, same style";
+    EXPECT_EQ(b->GetSprite()->texture->Pixels(), a->GetSprite()->texture->Pixels());
+    EXPECT_NE(b->GetSprite(), a->GetSprite()) << "each text has a sprite of its own";
+    b->SetBold(true);
+    b->GetSprite();
+    EXPECT_EQ(drawn(*font), std::vector<std::string>{"Pen"}) << "bold is another style";
+    EXPECT_EQ(b->GetSprite()->texture->Width(), 36);
+
+    font->rasterised.clear();
+    WorldText* c = Make("Pen\nInk");
+    c->GetSprite();
+    EXPECT_EQ(drawn(*font), std::vector<std::string>{"Ink"}) << "per line";
+
+    // Enough other runs push the first out of the backend's memory.
+    for (size_t i = 0; i < TextBackend::kRecentRuns; ++i)
+        TextBackend::Get()->RasterizeShared("run " + std::to_string(i), a->Style());
+    font->rasterised.clear();
+    Make("Pen")->GetSprite();
+    EXPECT_EQ(drawn(*font), std::vector<std::string>{"Pen"});
+    font->rasterised.clear();
+    Make("run " + std::to_string(TextBackend::kRecentRuns - 1))->GetSprite();
+    EXPECT_TRUE(drawn(*font).empty()) << "the latest are still remembered";
+
+    // A run bigger than the whole memory is not kept.
+    const std::string huge(TextBackend::kRecentBytes / (20 * 4 * 10) + 1, 'W');
+    Make(huge)->GetSprite();
+    Make(huge)->GetSprite();
+    EXPECT_EQ(std::count(font->rasterised.begin(), font->rasterised.end(), huge), 2);
+    font->rasterised.clear();
+    Make("run " + std::to_string(TextBackend::kRecentRuns - 1))->GetSprite();
+    EXPECT_EQ(drawn(*font), std::vector<std::string>{"run " + std::to_string(TextBackend::kRecentRuns - 1)})
+        << "it pushed everything else out on its way";
+
+    // A backend of its own remembers nothing of another's.
+    auto other = std::make_shared<BoxFont>();
+    TextBackend::Set(other);
+    Make("Pen")->GetSprite();
+    EXPECT_EQ(drawn(*other), std::vector<std::string>{"Pen"});
+}
+
 TEST_F(WorldTextTest, ColourTintsTheRendererAndEmptyTextDrawsNothing) {
     WorldText* t = Make("X");
     t->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
