@@ -182,7 +182,8 @@ static void CompactBehaviours() {
 // the next frame.
 static const std::vector<Behaviour*>& Snapshot(const std::vector<Behaviour*>& list) {
     auto& pass = W().pass;
-    pass.assign(list.begin(), list.end());
+    pass.clear();
+    if (!list.empty()) pass.assign(list.begin(), list.end());
     return pass;
 }
 
