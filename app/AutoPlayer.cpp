@@ -310,8 +310,10 @@ void OnStageEnded(bool win, int stage, int score, int questions) {
     ++b.ended;
     (win ? b.wins : b.losses) += 1;
     const double seconds = engine::Time::TimeSinceStart() - b.playStart;
-    std::printf("stage %d: %s, score %d/%d, %.1f s\n", stage, win ? "won" : "caught", score, questions, seconds);
-    std::fflush(stdout);
+    if (b.opt.printStages) {
+        std::printf("stage %d: %s, score %d/%d, %.1f s\n", stage, win ? "won" : "caught", score, questions, seconds);
+        std::fflush(stdout);
+    }
     // Stop once the next stage has loaded: by then the records of this one are saved.
     if (b.opt.stages > 0 && b.ended >= b.opt.stages) {
         b.stopAfterLoad = true;
@@ -334,6 +336,8 @@ void AutoPlayer::Start(const Options& options) {
 }
 
 bool AutoPlayer::Active() { return B().active; }
+
+int AutoPlayer::StagesEnded() { return B().ended; }
 
 std::string AutoPlayer::SummaryJson() {
     const Bot& b = B();

@@ -15,6 +15,7 @@ public:
         float risk = 0.0f;
         int stages = -1; // stop after this many stages have ended; -1: never
         uint64_t seed = 1;
+        bool printStages = true; // one line on stdout as each stage ends
     };
 
     // Installs the bot; call before the frame loop.
@@ -22,6 +23,8 @@ public:
     // One frame of decisions; call after platform input, before the world's frame.
     static void Tick();
     static bool Active();
+    // Stages ended (won or caught) since Start.
+    static int StagesEnded();
 
     // The one-line JSON summary printed at the end.
     static std::string SummaryJson();

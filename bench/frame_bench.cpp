@@ -1,10 +1,38 @@
-// Frame-loop costs: the empty loop is the baseline the others compare against.
+// Frame-loop costs: the empty loop is the baseline the others compare against; the last two
+// are the whole game's frames, headless, as the bot plays it.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include "app/AutoPlayer.h"
+#include "content/Scenes.h"
+#include "engine/EngineSystems.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextBackend.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Wait.h"
+#include "framework/config/Settings.h"
+#include "framework/shell/LoadingManager.h"
+#include "game/stage/GameParams.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/sdl/SdlImageCodec.h"
+#include "platform/sdl/SdlTextBackend.h"
 
 using namespace engine;
 
@@ -56,5 +84,138 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
 }
 // Second argument: 0 = next-frame waits, 1 = seconds waits.
 BENCHMARK(BM_ResumeWaitingRoutines)->Args({10000, 0})->Args({10000, 1});
+
+// ---------------------------------------------------------------- the game
+
+// The game as `cribsheet --headless --autoplay --bot-risk 0` runs it: the headless platform (it
+// builds no draw lists), the silent audio device, the bot on finger 0. Launched once per process
+// and shared by the benchmarks below, which pick up wherever the last one left the game; the
+// benchmarks before it reset the world, the ones after it may too, so these two stay together.
+class HeadlessGame {
+public:
+    static HeadlessGame& Get() {
+        static HeadlessGame game;
+        return game;
+    }
+
+    // One frame as the runner does it: the platform's input, the bot, the world. Returns the
+    // seconds the world's frame took.
+    double Frame() {
+        _platform.BeginFrame(++_frame);
+        AutoPlayer::Tick();
+        const auto start = std::chrono::steady_clock::now();
+        engine::World::Frame(_platform.step);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // A stage being played in the classroom: the next frame is a PLAY frame.
+    static bool InPlay() {
+        const engine::Scene* s = engine::SceneManager::GetActiveScene();
+        const auto* loading = TQUL::Manager::LoadingManager::Inst;
+        return s && s->Name() == "MainGame" && loading && !loading->IsLoading() &&
+               GameParams::State::Inst->Phase == GameParams::Phase::PLAY;
+    }
+
+    double Step() const { return _platform.step; }
+
+private:
+    HeadlessGame() {
+        // The save store goes to memory-backed files where there are some: a frame that saves
+        // then costs the store's own work but not the wait for the disk's flush, which is the
+        // machine's rather than the game's.
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string tmpl = base + "/cs_bench_XXXXXX";
+        if (!mkdtemp(tmpl.data())) std::abort();
+        _dir = tmpl;
+        std::filesystem::create_directories(_dir + "/cache");
+        engine::Application::SetPersistentDataPath(_dir);
+        engine::Application::SetTemporaryCachePath(_dir + "/cache");
+        engine::Application::SetAssetsPath(CS_ASSETS_DIR);
+        engine::Application::SetPlatform("headless");
+        engine::Prefs::Open(_dir + "/save.db");
+        TQUL::Config::Settings::Load(CS_ASSETS_DIR, _dir);
+        TQUL::Config::Settings::Set("time_url", ""); // the device clock: no network in a benchmark
+        engine::Random::InitState(1);
+        engine::InstallEngineSystems();
+        engine::Audio::SetBackend(std::make_unique<platform::NullAudio>());
+        content::RegisterAll();
+        engine::SceneManager::LoadScene(content::StartScene());
+        platform::SdlImageCodec::Install();
+        std::string error;
+        _text = platform::SdlTextBackend::Create(error);
+        if (_text) engine::TextBackend::Set(_text);
+        engine::RenderSystem::Install();
+        if (!_platform.Open(error)) {
+            std::fprintf(stderr, "headless platform: %s\n", error.c_str());
+            std::abort();
+        }
+        AutoPlayer::Options bot;
+        bot.printStages = false;
+        AutoPlayer::Start(bot);
+    }
+    ~HeadlessGame() {
+        engine::Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(_dir, ec);
+    }
+
+    std::string _dir;
+    std::shared_ptr<platform::SdlTextBackend> _text;
+    platform::HeadlessPlatform _platform;
+    int64_t _frame = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+// The world's frame while a stage is in play in the classroom: the watcher turning, the bot
+// pulling objects and answering. Frames outside play (the title, the reward, loads) are run
+// but not timed; the bot's own thinking is not timed either. p50 and p99 over the timed frames.
+void BM_GamePlayFrame(benchmark::State& state) {
+    HeadlessGame& game = HeadlessGame::Get();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        for (int guard = 0; !HeadlessGame::InPlay(); ++guard) {
+            if (guard > 100000) {
+                state.SkipWithError("no stage came into play");
+                return;
+            }
+            game.Frame();
+        }
+        const double seconds = game.Frame();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    state.counters["p50_us"] = Percentile(frames, 50.0) * 1e6;
+    state.counters["p99_us"] = Percentile(frames, 99.0) * 1e6;
+}
+BENCHMARK(BM_GamePlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A whole stage as the bot plays it, from the end of one to the end of the next: the reward
+// screen, the next stage's load, the title, the questions. game_x is game seconds per wall
+// second, the figure a headless run reports as times real time.
+void BM_GameStage(benchmark::State& state) {
+    HeadlessGame& game = HeadlessGame::Get();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int target = AutoPlayer::StagesEnded() + 1;
+        for (int guard = 0; AutoPlayer::StagesEnded() < target; ++guard) {
+            if (guard > 200000) {
+                state.SkipWithError("the stage never ended");
+                return;
+            }
+            game.Frame();
+            ++frames;
+        }
+    }
+    const double gameSeconds = static_cast<double>(frames) * game.Step();
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["game_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameStage)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 } // namespace

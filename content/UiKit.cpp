@@ -52,7 +52,8 @@ Text* AddText(RectTransform* rt, const std::string& text, float size, glm::vec4 
     return t;
 }
 
-SpritePtr Ring(int size, float innerShare) {
+namespace {
+TexturePtr RingTexture(int size, float innerShare) {
     std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
     float c = (size - 1) * 0.5f, outer = size * 0.5f - 1.0f, inner = outer * innerShare;
     for (int y = 0; y < size; ++y)
@@ -62,7 +63,18 @@ SpritePtr Ring(int size, float innerShare) {
             px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
                 static_cast<uint8_t>(a * 255.0f);
         }
-    return Sprite::FromTexture(Texture::Create(size, size, std::move(px)), "ring");
+    return Texture::Create(size, size, std::move(px));
+}
+} // namespace
+
+// The texture depends on the two numbers alone and nothing draws into it afterwards, so each
+// one is made once: the reward screen alone asks for five at every load of the main scene.
+// Each call still gets a sprite of its own.
+SpritePtr Ring(int size, float innerShare) {
+    static std::map<std::pair<int, float>, TexturePtr> made;
+    TexturePtr& tex = made[{size, innerShare}];
+    if (!tex) tex = RingTexture(size, innerShare);
+    return Sprite::FromTexture(tex, "ring");
 }
 
 SpritePtr RoundedRect(int w, int h, int r) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "engine/anim/AnimationChannels.h"
 #include "engine/anim/IAnimationEventReceiver.h"
 #include "engine/core/Behaviour.h"
@@ -74,9 +75,11 @@ void Animator::BuildChannels() {
         {"localScale.x", ChannelKind::ScaleX},       {"localScale.y", ChannelKind::ScaleY},
         {"localScale.z", ChannelKind::ScaleZ},       {"active", ChannelKind::Active}};
     _channels.clear();
+    _targets.clear();
     _clipChannels.clear();
     if (!_controller) return;
     std::map<std::pair<std::string, std::string>, int> index;
+    std::map<std::string, size_t> targetOf;
     for (auto& layer : _controller->Layers())
         for (auto& state : layer.states) {
             if (!state.clip || _clipChannels.count(state.clip.get())) continue;
@@ -90,6 +93,9 @@ void Animator::BuildChannels() {
                     c.property = b.property;
                     auto k = kKinds.find(b.property);
                     c.kind = k == kKinds.end() ? ChannelKind::Other : k->second;
+                    auto [t, added] = targetOf.emplace(b.path, _targets.size());
+                    if (added) _targets.push_back({b.path, {}});
+                    c.target = t->second;
                     _channels.push_back(std::move(c));
                     it = index.emplace(key, static_cast<int>(_channels.size()) - 1).first;
                 }
@@ -100,10 +106,8 @@ void Animator::BuildChannels() {
 }
 
 void Animator::Rebind() {
-    for (auto& c : _channels) {
-        c.target.Reset();
-        c.warned = false;
-    }
+    for (auto& t : _targets) t.transform.Reset();
+    for (auto& c : _channels) c.warned = false;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -367,12 +371,27 @@ void Animator::Sample(const AnimatorController::State& s, double normalizedTime,
     }
 }
 
+// Once per target and pose: nothing a pose does before its callbacks can destroy or move an
+// object, so the channels after the first at a path take its answer.
 Transform* Animator::ResolveTarget(Channel& c) {
-    if (Transform* t = c.target.Get()) return t;
+    auto& s = _scratch;
+    if (s.resolved[c.target]) {
+        Transform* t = s.targets[c.target];
+        if (!t && !c.warned) {
+            c.warned = true;
+            Debug::LogWarning("Animator on '" + ObjectName(this) + "': no child '" + c.path + "' for channel '" +
+                              c.property + "'");
+        }
+        return t;
+    }
+    s.resolved[c.target] = 1;
+    Target& target = _targets[c.target];
+    if (Transform* t = target.transform.Get()) return s.targets[c.target] = t;
     Transform* root = GetTransform();
-    if (!root) return nullptr;
+    if (!root) return s.targets[c.target] = nullptr;
     Transform* t = c.path.empty() ? root : root->Find(c.path);
-    c.target.Reset(t);
+    target.transform.Reset(t);
+    s.targets[c.target] = t;
     if (!t && !c.warned) {
         c.warned = true;
         Debug::LogWarning("Animator on '" + ObjectName(this) + "': no child '" + c.path + "' for channel '" +
@@ -384,19 +403,28 @@ Transform* Animator::ResolveTarget(Channel& c) {
 void Animator::ApplyPose() {
     if (!_controller || _channels.empty() || !GetGameObject()) return;
     size_t n = _channels.size();
-    std::vector<float> values(n, 0.0f);
-    std::vector<char> has(n, 0);
+    auto& s = _scratch;
+    auto& values = s.values;
+    auto& has = s.has;
+    values.assign(n, 0.0f);
+    has.assign(n, 0);
+    s.targets.assign(_targets.size(), nullptr);
+    s.resolved.assign(_targets.size(), 0);
     const auto& layers = _controller->Layers();
     for (size_t li = 0; li < layers.size() && li < _layers.size(); ++li) {
         const LayerRun& r = _layers[li];
         const auto& states = layers[li].states;
         if (r.state < 0 || r.state >= static_cast<int>(states.size())) continue;
-        std::vector<float> lv(n, 0.0f);
-        std::vector<char> lh(n, 0);
+        auto& lv = s.layer;
+        auto& lh = s.layerHas;
+        lv.assign(n, 0.0f);
+        lh.assign(n, 0);
         Sample(states[static_cast<size_t>(r.state)], r.time, lv, lh);
         if (r.next >= 0 && r.next < static_cast<int>(states.size())) {
-            std::vector<float> nv(n, 0.0f);
-            std::vector<char> nh(n, 0);
+            auto& nv = s.next;
+            auto& nh = s.nextHas;
+            nv.assign(n, 0.0f);
+            nh.assign(n, 0);
             Sample(states[static_cast<size_t>(r.next)], r.nextTime, nv, nh);
             float w = r.duration > 0.0f ? std::clamp(r.elapsed / r.duration, 0.0f, 1.0f) : 1.0f;
             for (size_t k = 0; k < n; ++k) {
@@ -412,11 +440,16 @@ void Animator::ApplyPose() {
             }
     }
 
-    // Transform channels are gathered per target and written once per vector.
+    // Transform channels are gathered per target and written once per vector. The Euler
+    // angles are worked out of the rotation only when a channel drives one, once: later the
+    // rotation is compared instead, and read again only if it has changed meanwhile.
     struct Pose {
         Transform* t;
         glm::vec3 v[3];
         bool set[3][3];
+        bool euler = false; // `angles` are those of `rotation`, read when the first came
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 angles{0.0f};
     };
     std::vector<Pose> poses;
     std::vector<std::pair<GameObject*, bool>> activations;
@@ -450,11 +483,17 @@ void Animator::ApplyPose() {
         }
         auto it = std::find_if(poses.begin(), poses.end(), [&](const Pose& p) { return p.t == t; });
         if (it == poses.end()) {
-            poses.push_back(Pose{t, {t->LocalPosition(), t->LocalEulerAngles(), t->LocalScale()}, {}});
+            poses.push_back(Pose{t, {t->LocalPosition(), glm::vec3(0.0f), t->LocalScale()}, {}});
             it = poses.end() - 1;
         }
         int kind = static_cast<int>(c.kind);
         int vec = kind / 3, comp = kind % 3;
+        if (vec == 1 && !it->euler) {
+            it->rotation = t->LocalRotation();
+            it->angles = Transform::QuatToEuler(it->rotation);
+            it->v[1] = it->angles;
+            it->euler = true;
+        }
         it->v[vec][comp] = values[k];
         it->set[vec][comp] = true;
     }
@@ -462,7 +501,12 @@ void Animator::ApplyPose() {
         bool any[3] = {p.set[0][0] || p.set[0][1] || p.set[0][2], p.set[1][0] || p.set[1][1] || p.set[1][2],
                        p.set[2][0] || p.set[2][1] || p.set[2][2]};
         if (any[0] && p.v[0] != p.t->LocalPosition()) p.t->SetLocalPosition(p.v[0]);
-        if (any[1] && p.v[1] != p.t->LocalEulerAngles()) p.t->SetLocalEulerAngles(p.v[1]);
+        if (any[1]) {
+            // Bit for bit: the angles of a rotation that merely compares equal (-0 for 0) can differ.
+            const glm::quat now = p.t->LocalRotation();
+            const bool same = std::memcmp(&now, &p.rotation, sizeof now) == 0;
+            if (p.v[1] != (same ? p.angles : Transform::QuatToEuler(now))) p.t->SetLocalEulerAngles(p.v[1]);
+        }
         if (any[2] && p.v[2] != p.t->LocalScale()) p.t->SetLocalScale(p.v[2]);
     }
     for (auto& [fn, v] : customCalls) {

@@ -112,8 +112,20 @@ private:
         std::string path;
         std::string property;
         ChannelKind kind = ChannelKind::Other;
-        Ref<Transform> target;
+        size_t target = 0; // index in _targets: channels at the same path share their object
         bool warned = false;
+    };
+    struct Target {
+        std::string path;
+        Ref<Transform> transform;
+    };
+    // Reused by each ApplyPose for the sampled values, so a pose costs no allocation. Only the
+    // sampling and the gathering read them, before anything is called back.
+    struct PoseScratch {
+        std::vector<float> values, layer, next;
+        std::vector<char> has, layerHas, nextHas;
+        std::vector<Transform*> targets; // resolved this pose
+        std::vector<char> resolved;
     };
     struct PendingEvent {
         double at;
@@ -141,6 +153,8 @@ private:
     std::vector<ParamValue> _params;
     std::vector<LayerRun> _layers;
     std::vector<Channel> _channels;
+    std::vector<Target> _targets;
+    PoseScratch _scratch;
     std::map<const AnimationClip*, std::vector<int>> _clipChannels; // binding index -> channel
     std::map<std::pair<std::string, std::string>, std::function<void(float)>> _customChannels;
     std::map<std::string, std::vector<std::function<void(const AnimationEvent&)>>> _eventHandlers;

@@ -10,10 +10,6 @@ namespace engine {
 Behaviour::Behaviour() = default;
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return _enabled && GetGameObject() && GetGameObject()->ActiveInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/WorldFriends.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/routine/Coroutine.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && GetGameObject() && GetGameObject()->ActiveInHierarchy(); }
 
     // Runs the routine at once up to its first wait, then from the scheduler.
     Coroutine StartCoroutine(Routine routine);

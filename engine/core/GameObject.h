@@ -25,7 +25,7 @@ public:
     // The same, with a transform of type T (a RectTransform for UI objects).
     template <class T>
     static GameObject* CreateWith(const std::string& name, Transform* parent = nullptr) {
-        return CreateImpl(name, parent, std::make_shared<T>());
+        return CreateImpl(name, parent, std::make_shared<T>(), ComponentClassOf<T>());
     }
 
     Transform* GetTransform() const { return _transform; }
@@ -36,20 +36,20 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), ComponentClassOf<T>());
         return raw;
     }
     template <class T> T* GetComponent() const {
+        const ComponentType& type = ComponentTypeOf<T>();
         for (auto& c : _components)
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->IsDestroyed() && c->_class->IsA(type, c.get())) return CastComponent<T>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
+        const ComponentType& type = ComponentTypeOf<T>();
         std::vector<T*> out;
         for (auto& c : _components)
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->IsDestroyed() && c->_class->IsA(type, c.get())) out.push_back(CastComponent<T>(c.get()));
         return out;
     }
     // This object first, then descendants depth-first. Inactive objects are skipped unless
@@ -78,7 +78,8 @@ public:
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and SetParent, so reading it is free.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     int Layer() const { return _layer; }
@@ -101,16 +102,24 @@ private:
     ENGINE_WORLD_FRIENDS
     friend class Transform;
     friend class Prefab;
+    friend class ComponentRegistry;
     static GameObject* CreateImpl(const std::string& name, Transform* parent,
-                                  std::shared_ptr<Transform> transform);
-    void AttachComponent(std::shared_ptr<Component> c);
+                                  std::shared_ptr<Transform> transform, const ComponentClass* transformClass);
+    void AttachComponent(std::shared_ptr<Component> c, const ComponentClass* cls);
     void SetSceneRecursive(Scene* scene);
+    // Works out ActiveInHierarchy again from the parent's, and for the subtree below if it changed.
+    void RefreshActiveInHierarchy();
 
     std::shared_ptr<Transform> _transformOwner;
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components; // [0] is the transform
     Scene* _scene = nullptr;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    // Where the object stands in a walk of the world: its scene's place among the loaded
+    // scenes, then when it entered that scene. The component registry sorts by it.
+    int _sceneRank = 0;
+    uint64_t _sceneSeq = 0;
     int _layer = 0;
     std::string _tag = "Untagged";
     std::string _prefabName;

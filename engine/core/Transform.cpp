@@ -147,11 +147,17 @@ Transform* Transform::Root() {
     return t;
 }
 
-void Transform::DetachFromParent() {
+void Transform::Unlink() {
     if (!_parent) return;
     auto& v = _parent->_children;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     _parent = nullptr;
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    Unlink();
+    if (GetGameObject()) GetGameObject()->RefreshActiveInHierarchy();
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -160,12 +166,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 wp = Position();
     glm::quat wr = Rotation();
     glm::vec3 ws = LossyScale();
-    DetachFromParent();
+    Unlink();
     _parent = parent;
-    if (parent) {
-        parent->_children.push_back(this);
-        MoveObjectToSceneOf(GetGameObject(), parent->GetGameObject());
-    }
+    if (parent) parent->_children.push_back(this);
+    if (GetGameObject()) GetGameObject()->RefreshActiveInHierarchy();
+    if (parent) MoveObjectToSceneOf(GetGameObject(), parent->GetGameObject());
     if (worldPositionStays) {
         if (parent) {
             glm::quat pr = parent->Rotation();

@@ -82,6 +82,7 @@ private:
     ENGINE_WORLD_FRIENDS
     friend class GameObject;
     void DetachFromParent();
+    void Unlink(); // off the parent's child list; the caller brings the active state up to date
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

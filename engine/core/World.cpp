@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameSystem.h"
@@ -20,6 +21,9 @@ WorldState& W() {
 
 namespace {
 int g_nextInstanceId = 1;
+// One count for objects entering a scene and components joining an object: either order
+// follows it.
+uint64_t g_nextSeq = 1;
 } // namespace
 
 struct WorldInternals {
@@ -65,6 +69,13 @@ static void RemoveFromScene(GameObject* go, std::vector<std::shared_ptr<Object>>
     }
 }
 
+// Scenes sit in load order with ever larger handles, and the persistent scene comes last, so
+// the rank orders scenes as World::LoadedScenes lists them.
+static void PlaceInScene(GameObject* go, Scene* scene) {
+    go->_sceneRank = scene == W().persistent.get() ? std::numeric_limits<int>::max() : scene->Handle();
+    go->_sceneSeq = g_nextSeq++;
+}
+
 static void MoveToScene(GameObject* root, Scene* target) {
     Scene* from = root->GetScene();
     if (from == target) return;
@@ -77,10 +88,12 @@ static void MoveToScene(GameObject* root, Scene* target) {
             if (it != v.end()) {
                 target->_objects.push_back(*it);
                 v.erase(it);
+                PlaceInScene(go, target);
             }
         }
     }
     root->SetSceneRecursive(target);
+    ComponentRegistry::OrderChanged();
 }
 
 static Scene* EnsureActiveScene() {
@@ -104,7 +117,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
         auto subtree = CollectSubtree(go, false);
         for (GameObject* g : subtree) {
             for (auto& c : std::vector<std::shared_ptr<Component>>(g->Components())) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (auto* b = c->As<Behaviour>()) {
                     if (b->_enabledCalled) {
                         b->_enabledCalled = false;
                         Fenced(b, "OnDisable", [&] { b->OnDisable(); });
@@ -119,6 +132,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
         for (GameObject* g : subtree) {
             for (auto& c : g->Components()) {
                 c->_destroyed = true;
+                ComponentRegistry::NoteDestroyed(c.get());
                 keep.push_back(c);
             }
             g->_destroyed = true;
@@ -135,7 +149,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
         Debug::LogError("Destroying the Transform of '" + go->Name() + "' is not allowed; destroy the object instead");
         return;
     }
-    if (auto* b = dynamic_cast<Behaviour*>(comp)) {
+    if (auto* b = comp->As<Behaviour>()) {
         if (b->_enabledCalled) {
             b->_enabledCalled = false;
             Fenced(b, "OnDisable", [&] { b->OnDisable(); });
@@ -146,6 +160,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
     }
     comp->OnComponentDestroy();
     comp->_destroyed = true;
+    ComponentRegistry::NoteDestroyed(comp);
     auto& v = go->_components;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == comp; });
     if (it != v.end()) {
@@ -158,7 +173,18 @@ static void CompactBehaviours() {
     auto& w = W();
     if (!w.behavioursDirty) return;
     w.behavioursDirty = false;
-    std::erase_if(w.behaviours, [](Behaviour* b) { return b->IsDestroyed(); });
+    auto destroyed = [](Behaviour* b) { return b->IsDestroyed(); };
+    for (auto* list : {&w.behaviours, &w.unstarted, &w.fixedUpdaters, &w.updaters, &w.lateUpdaters})
+        std::erase_if(*list, destroyed);
+}
+
+// The behaviours a pass visits, as they were when it began: ones added by its hooks wait for
+// the next frame.
+static const std::vector<Behaviour*>& Snapshot(const std::vector<Behaviour*>& list) {
+    auto& pass = W().pass;
+    pass.clear();
+    if (!list.empty()) pass.assign(list.begin(), list.end());
+    return pass;
 }
 
 static void SweepDestroys() {
@@ -185,6 +211,7 @@ static void SweepDestroys() {
         for (auto& obj : batch) DestroyNow(obj.get(), keep);
     }
     CompactBehaviours();
+    ComponentRegistry::Compact();
     keep.clear();
 }
 
@@ -203,6 +230,7 @@ static void UnloadScene(Scene* scene) {
         w.scenes.erase(it);
     }
     if (w.activeScene == scene) w.activeScene = w.scenes.empty() ? nullptr : w.scenes.front().get();
+    ComponentRegistry::Compact();
     keep.clear();
 }
 
@@ -303,7 +331,7 @@ void ActivateSubtree(GameObject* root) {
     for (Component* c : comps) {
         if (c->IsDestroyed()) continue;
         c->OnActiveChanged(true);
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = c->As<Behaviour>();
         if (!b) continue;
         if (!b->_awoken) {
             DeliverCreation(b);
@@ -324,7 +352,7 @@ void DeactivateSubtree(GameObject* root) {
     });
     for (Component* c : comps) {
         if (c->IsDestroyed()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->As<Behaviour>()) {
             if (b->_enabledCalled) {
                 b->_enabledCalled = false;
                 WI::Fenced(b, "OnDisable", [&] { b->OnDisable(); });
@@ -381,46 +409,77 @@ GameObject::GameObject(std::string name, std::shared_ptr<Transform> transform)
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-    return CreateImpl(name, parent, std::make_shared<Transform>());
+    return CreateImpl(name, parent, std::make_shared<Transform>(), ComponentClassOf<Transform>());
 }
 
 GameObject* GameObject::CreateImpl(const std::string& name, Transform* parent,
-                                   std::shared_ptr<Transform> transform) {
+                                   std::shared_ptr<Transform> transform, const ComponentClass* transformClass) {
     Scene* scene = parent ? parent->GetGameObject()->GetScene() : WI::EnsureActiveScene();
     auto go = std::make_shared<GameObject>(name, std::move(transform));
     go->_transform->_gameObject = go.get();
+    go->_transform->_class = transformClass;
+    go->_transform->_addedSeq = g_nextSeq++;
     go->_components.push_back(go->_transformOwner);
     go->_transformOwner.reset();
     go->_scene = scene;
     GameObject* raw = go.get();
     scene->_objects.push_back(std::move(go));
+    WI::PlaceInScene(raw, scene);
+    ComponentRegistry::Add(raw->_transform);
     if (parent) raw->_transform->SetParent(parent, false);
     return raw;
 }
 
-void GameObject::AttachComponent(std::shared_ptr<Component> c) {
+void GameObject::AttachComponent(std::shared_ptr<Component> c, const ComponentClass* cls) {
     c->_gameObject = this;
+    c->_class = cls;
+    c->_addedSeq = g_nextSeq++;
     Component* raw = c.get();
     _components.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        W().behaviours.push_back(b);
+    // A component added to an object already swept never shows in a search (the object is in
+    // no scene), so it is not listed either.
+    if (!IsDestroyed()) ComponentRegistry::Add(raw);
+    if (auto* b = raw->As<Behaviour>()) {
+        auto& w = W();
+        w.behaviours.push_back(b);
+        const uint8_t hooks = cls->FrameHooks();
+        if (hooks) w.unstarted.push_back(b);
+        if (hooks & kHookFixedUpdate) w.fixedUpdaters.push_back(b);
+        if (hooks & kHookUpdate) w.updaters.push_back(b);
+        if (hooks & kHookLateUpdate) w.lateUpdaters.push_back(b);
         DeliverCreation(b);
     } else if (ActiveInHierarchy()) {
         raw->OnActiveChanged(true);
     }
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = _transform; t; t = t->Parent())
-        if (!t->GetGameObject()->_activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    auto expected = [](const GameObject* g) {
+        const Transform* p = g->_transform->Parent();
+        return g->_activeSelf && (!p || p->GetGameObject()->_activeInHierarchy);
+    };
+    if (expected(this) == _activeInHierarchy) return;
+    _activeInHierarchy = !_activeInHierarchy;
+    if (_transform->Children().empty()) return;
+    // A child's state follows from its parent's, so the walk stops wherever nothing changes.
+    std::vector<GameObject*> stack;
+    for (Transform* k : _transform->Children()) stack.push_back(k->GetGameObject());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        const bool now = expected(g);
+        if (now == g->_activeInHierarchy) continue;
+        g->_activeInHierarchy = now;
+        for (Transform* k : g->_transform->Children()) stack.push_back(k->GetGameObject());
+    }
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
-    bool was = ActiveInHierarchy();
+    const bool was = _activeInHierarchy;
     _activeSelf = active;
-    bool now = ActiveInHierarchy();
+    RefreshActiveInHierarchy();
+    const bool now = _activeInHierarchy;
     if (was == now) return;
     if (now) ActivateSubtree(this); else DeactivateSubtree(this);
 }
@@ -604,7 +663,7 @@ void World::Frame(float unscaledDt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        for (Behaviour* b : std::vector<Behaviour*>(w.behaviours))
+        for (Behaviour* b : WI::Snapshot(w.fixedUpdaters))
             if (WI::Alive(b) && b->_started && b->IsActiveAndEnabled()) WI::Fenced(b, "FixedUpdate", [&] { b->FixedUpdate(); });
         Scheduler::NoteFixedStep();
         Scheduler::ResumeFixed();
@@ -613,21 +672,25 @@ void World::Frame(float unscaledDt) {
     }
     if (t.fixedAccumulator > t.fixedDeltaTime) t.fixedAccumulator = 0.0;
 
-    // 3. Start, for behaviours that existed before this pass began
-    for (Behaviour* b : std::vector<Behaviour*>(w.behaviours)) {
+    // 3. Start, for behaviours that existed before this pass began. A behaviour without frame
+    // hooks is never visited: its Start would do nothing and nothing waits on it.
+    bool started = false;
+    for (Behaviour* b : WI::Snapshot(w.unstarted)) {
         if (WI::Alive(b) && !b->_started && b->_awoken && b->IsActiveAndEnabled()) {
             b->_started = true;
+            started = true;
             WI::Fenced(b, "Start", [&] { b->Start(); });
         }
     }
+    if (started) std::erase_if(w.unstarted, [](Behaviour* b) { return b->_started; });
 
     // 4. updates
     for (auto& s : w.systems) s->PreUpdate();
-    for (Behaviour* b : std::vector<Behaviour*>(w.behaviours))
+    for (Behaviour* b : WI::Snapshot(w.updaters))
         if (WI::Alive(b) && b->_started && b->IsActiveAndEnabled()) WI::Fenced(b, "Update", [&] { b->Update(); });
     Scheduler::ResumeFrame();
     for (auto& s : w.systems) s->PostRoutines(t.deltaTime, t.unscaledDeltaTime);
-    for (Behaviour* b : std::vector<Behaviour*>(w.behaviours))
+    for (Behaviour* b : WI::Snapshot(w.lateUpdaters))
         if (WI::Alive(b) && b->_started && b->IsActiveAndEnabled()) WI::Fenced(b, "LateUpdate", [&] { b->LateUpdate(); });
     for (auto& s : w.systems) s->PostLateUpdate(t.deltaTime, t.unscaledDeltaTime);
 
@@ -655,6 +718,7 @@ void World::Shutdown() {
         std::vector<std::shared_ptr<Object>> keep;
         while (!w.persistent->_objects.empty()) WI::DestroyNow(w.persistent->_objects.front().get(), keep);
         WI::CompactBehaviours();
+        ComponentRegistry::Compact();
     }
     WI::SweepDestroys();
     Scheduler::Clear();
@@ -673,6 +737,7 @@ void World::Reset() {
     };
     for (auto& s : w.scenes) markAll(s.get());
     if (w.persistent) markAll(w.persistent.get());
+    ComponentRegistry::Clear();
     w.scenes.clear();
     w.persistent.reset();
     w.activeScene = nullptr;
@@ -681,6 +746,11 @@ void World::Reset() {
     w.sceneOps.clear();
     w.sceneLoaded.clear();
     w.behaviours.clear();
+    w.unstarted.clear();
+    w.fixedUpdaters.clear();
+    w.updaters.clear();
+    w.lateUpdaters.clear();
+    w.pass.clear();
     w.awakeQueue.clear();
     w.buildDepth = 0;
     w.destroyQueue.clear();

@@ -66,34 +66,24 @@ public:
 #include "engine/core/Scene.h"
 
 namespace engine {
-// Both look at an object's components before its activity: walking up the parents to learn
-// whether it is active costs more than the type test, and most objects hold no T.
+// Both read the registry's list for T (components of every loaded scene in world order) and
+// keep what is live: not destroyed, on an object not destroyed and, unless includeInactive,
+// active in the hierarchy. Marked for a destroy that has not been applied yet still counts.
 template <class T> T* World::FindObjectOfType(bool includeInactive) {
-    for (Scene* s : LoadedScenes())
-        for (auto& go : s->Objects()) {
-            if (go->IsDestroyed()) continue;
-            T* c = go->GetComponent<T>();
-            if (c && (includeInactive || go->ActiveInHierarchy())) return c;
-        }
+    for (Component* c : ComponentRegistry::Live(ComponentTypeOf<T>())) {
+        const GameObject* go = c->GetGameObject();
+        if (!c->IsDestroyed() && !go->IsDestroyed() && (includeInactive || go->ActiveInHierarchy()))
+            return CastComponent<T>(c);
+    }
     return nullptr;
 }
 template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (Scene* s : LoadedScenes())
-        for (auto& go : s->Objects()) {
-            if (go->IsDestroyed()) continue;
-            bool checked = false;
-            for (auto& comp : go->Components()) {
-                if (comp->IsDestroyed()) continue;
-                T* c = dynamic_cast<T*>(comp.get());
-                if (!c) continue;
-                if (!checked) {
-                    if (!includeInactive && !go->ActiveInHierarchy()) break;
-                    checked = true;
-                }
-                out.push_back(c);
-            }
-        }
+    for (Component* c : ComponentRegistry::Live(ComponentTypeOf<T>())) {
+        const GameObject* go = c->GetGameObject();
+        if (!c->IsDestroyed() && !go->IsDestroyed() && (includeInactive || go->ActiveInHierarchy()))
+            out.push_back(CastComponent<T>(c));
+    }
     return out;
 }
 } // namespace engine

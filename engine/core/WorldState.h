@@ -55,6 +55,10 @@ struct WorldState {
     int nextSceneLoadedId = 1;
 
     std::vector<Behaviour*> behaviours;       // every live behaviour, creation order
+    // Subsets of `behaviours`, creation order too: the ones each pass of the frame visits
+    // (see FrameHook), and those with any frame hook that have not started.
+    std::vector<Behaviour*> unstarted, fixedUpdaters, updaters, lateUpdaters;
+    std::vector<Behaviour*> pass;             // the snapshot a pass walks
     std::vector<Behaviour*> awakeQueue;       // waiting for their build batch to end
     int buildDepth = 0;
     std::vector<std::shared_ptr<Object>> destroyQueue; // marked, swept at end of frame

@@ -1,5 +1,8 @@
 #include "engine/render/TextBackend.h"
 
+#include <cstring>
+#include <list>
+#include <unordered_map>
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/ImageCodec.h"
 
@@ -36,8 +39,47 @@ ImageCodec::PngWriter& Png() {
 
 } // namespace
 
+// Least recently asked last.
+struct TextBackend::RecentRuns {
+    std::list<std::pair<std::string, TexturePtr>> order;
+    std::unordered_map<std::string, std::list<std::pair<std::string, TexturePtr>>::iterator> index;
+    size_t bytes = 0;
+};
+
+namespace {
+size_t BytesOf(const TexturePtr& t) { return t ? t->Pixels().size() : 0; }
+} // namespace
+
 TextBackend::TextBackend() = default;
 TextBackend::~TextBackend() = default;
+
+TexturePtr TextBackend::RasterizeShared(const std::string& utf8, const FontStyle& style) {
+    if (utf8.empty()) return Rasterize(utf8, style);
+    if (!_recent) _recent = std::make_unique<RecentRuns>();
+    // The style's fields, then the run: a size differing in any bit is another style.
+    std::string key = style.font;
+    key += '\0';
+    char size[sizeof style.size];
+    std::memcpy(size, &style.size, sizeof size);
+    key.append(size, sizeof size);
+    key += style.bold ? 'b' : 'r';
+    key += utf8;
+    auto& r = *_recent;
+    if (auto it = r.index.find(key); it != r.index.end()) {
+        r.order.splice(r.order.begin(), r.order, it->second);
+        return it->second->second;
+    }
+    TexturePtr drawn = Rasterize(utf8, style);
+    r.order.emplace_front(key, drawn);
+    r.index.emplace(std::move(key), r.order.begin());
+    r.bytes += BytesOf(drawn);
+    while (!r.order.empty() && (r.order.size() > kRecentRuns || r.bytes > kRecentBytes)) {
+        r.bytes -= BytesOf(r.order.back().second);
+        r.index.erase(r.order.back().first);
+        r.order.pop_back();
+    }
+    return drawn;
+}
 
 bool TextBackend::RasterizeGlyph(char32_t, const FontStyle&, GlyphBitmap&) { return false; }
 float TextBackend::Kerning(char32_t, char32_t, const FontStyle&) { return 0.0f; }

@@ -39,6 +39,12 @@ public:
     virtual float Ascent(const FontStyle& style) = 0;
     // White glyphs on transparent; the caller tints. Null for empty text.
     virtual TexturePtr Rasterize(const std::string& utf8, const FontStyle& style) = 0;
+    // Rasterize through this backend's memory of its last runs (at most kRecentRuns of them and
+    // kRecentBytes of pixels): a run drawn again in the same style while it is remembered comes
+    // back without drawing. The texture is shared by everyone who asked; callers only read it.
+    TexturePtr RasterizeShared(const std::string& utf8, const FontStyle& style);
+    static constexpr size_t kRecentRuns = 64;
+    static constexpr size_t kRecentBytes = 4u << 20;
 
     // One glyph, for the shared atlas. False when the backend cannot draw single glyphs; text
     // then falls back to Rasterize per run. Glyphs placed at pen + advance + Kerning must add
@@ -56,7 +62,9 @@ public:
     static TextBackend* Get(); // never null: falls back to the estimate
 
 private:
+    struct RecentRuns;
     std::unique_ptr<GlyphAtlas> _glyphs;
+    std::unique_ptr<RecentRuns> _recent;
 };
 
 } // namespace engine

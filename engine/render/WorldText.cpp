@@ -83,7 +83,8 @@ void WorldText::Rebuild() {
     while (begin <= _text.size()) {
         size_t end = _text.find('\n', begin);
         if (end == std::string::npos) end = _text.size();
-        lines.push_back(backend->Rasterize(_text.substr(begin, end - begin), _style));
+        // The same answers and labels come back on new objects all through a stage.
+        lines.push_back(backend->RasterizeShared(_text.substr(begin, end - begin), _style));
         begin = end + 1;
     }
     const int lineHeight = std::max(1, static_cast<int>(backend->LineHeight(_style) + 0.5f));
@@ -100,13 +101,19 @@ void WorldText::Rebuild() {
             // Each line sits in its own band; a raster taller than the band is cut at its foot.
             const int y0 = static_cast<int>(i) * lineHeight + std::max(0, (lineHeight - l->Height()) / 2);
             const auto& src = l->Pixels();
-            for (int y = 0; y < l->Height() && y0 + y < height; ++y)
-                for (int x = 0; x < l->Width(); ++x) {
-                    size_t s = (static_cast<size_t>(y) * static_cast<size_t>(l->Width()) + static_cast<size_t>(x)) * 4;
-                    size_t d = (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0 + x)) * 4;
-                    if (src.size() < s + 4) continue;
-                    for (int c = 0; c < 4; ++c) px[d + c] = std::max(px[d + c], src[s + c]);
-                }
+            const size_t rowBytes = static_cast<size_t>(l->Width()) * 4;
+            for (int y = 0; y < l->Height() && y0 + y < height; ++y) {
+                const size_t s = static_cast<size_t>(y) * rowBytes;
+                const size_t d = (static_cast<size_t>(y0 + y) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4;
+                // A raster shorter than its size says gives only the whole pixels it has.
+                const size_t have = src.size() > s ? (src.size() - s) / 4 * 4 : 0;
+                const size_t n = std::min(rowBytes, have);
+                if (n == 0) continue;
+                // Whole rows at once: the loop is plain enough for the compiler to widen.
+                const uint8_t* in = src.data() + s;
+                uint8_t* out = px.data() + d;
+                for (size_t i = 0; i < n; ++i) out[i] = std::max(out[i], in[i]);
+            }
         }
         auto tex = Texture::Create(width, height, std::move(px));
         tex->name = "WorldText";

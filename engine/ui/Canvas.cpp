@@ -53,11 +53,11 @@ void Walk(const GameObject* go, WalkState state, std::vector<Canvas::Entry>& out
     if (!go->ActiveSelf() || go->IsDestroyed()) return;
     for (auto& c : go->Components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled()) {
+        if (auto* g = c->As<CanvasGroup>(); g && g->Enabled()) {
             state.alpha = g->IgnoreParentGroups() ? g->Alpha() : state.alpha * g->Alpha();
             state.blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : state.blocks && g->BlocksRaycasts();
-        } else if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->Enabled()) {
-            if (auto* rt = dynamic_cast<const RectTransform*>(go->GetTransform())) {
+        } else if (auto* m = c->As<RectMask2D>(); m && m->Enabled()) {
+            if (auto* rt = go->GetTransform()->As<RectTransform>()) {
                 glm::vec4 b = ScreenBounds(rt);
                 state.clip = state.clipped ? Intersect(state.clip, b) : b;
                 state.clipped = true;
@@ -66,7 +66,7 @@ void Walk(const GameObject* go, WalkState state, std::vector<Canvas::Entry>& out
     }
     for (auto& c : go->Components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled())
+        if (auto* g = c->As<Graphic>(); g && g->Enabled())
             out.push_back({g, state.alpha, state.blocks, state.clipped, state.clip});
     }
     for (Transform* child : go->GetTransform()->Children()) Walk(child->GetGameObject(), state, out);
@@ -100,7 +100,7 @@ float Canvas::ScaleFactor() const {
     return std::exp2(std::log2(w) + (std::log2(h) - std::log2(w)) * _match);
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const { return GetTransform() ? GetTransform()->As<RectTransform>() : nullptr; }
 
 bool Canvas::IsRootCanvas() const {
     if (!GetGameObject()) return false;

@@ -44,7 +44,7 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
     CrossFadeColor(glm::vec4(1.0f, 1.0f, 1.0f, alpha), duration, ignoreTimeScale, true, false);
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return GetTransform() ? GetTransform()->As<RectTransform>() : nullptr; }
 
 Canvas* Graphic::GetCanvas() const { return GetGameObject() ? Canvas::RootCanvasOf(GetGameObject()) : nullptr; }
 

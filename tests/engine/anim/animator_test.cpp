@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +262,71 @@ TEST_F(AnimatorTest, DeactivationReturnsToDefaultsUnlessKept) {
     auto info = anim->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(info.IsName("Idle"));
     EXPECT_NEAR(info.normalizedTime, 0.0f, 1e-6f) << "an inactive animator does not advance";
+}
+
+// Several channels at one path drive one object; when that object goes and another takes its
+// name, every channel of the path moves to the newcomer. A missing child is reported once for
+// each channel that wants it.
+TEST_F(AnimatorTest, ChannelsAtOnePathFollowTheObjectThere) {
+    const char* json = R"({
+      "clips": [{"name": "Pose", "length": 1, "curves": [
+         {"path": "Window", "property": "localPosition.x", "keys": [[0, 0], [1, 10]]},
+         {"path": "Window", "property": "localScale.y", "keys": [[0, 1], [1, 3]]},
+         {"path": "Window/Lid", "property": "localEulerAngles.z", "keys": [[0, 0], [1, 90]]},
+         {"path": "Ghost", "property": "localPosition.x", "keys": [[0, 0], [1, 1]]},
+         {"path": "Ghost", "property": "localPosition.y", "keys": [[0, 0], [1, 1]]}]}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "Pose", "clip": "Pose"}]}]})";
+    auto* anim = MakeDialog(json);
+    anim->Play("Pose", 0, 0.5f);
+    EXPECT_NEAR(window->LocalPosition().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(window->LocalScale().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(lid->LocalEulerAngles().z, 45.0f, 1e-3f);
+    auto warnings = [&] {
+        return std::count_if(logs.begin(), logs.end(), [](const std::string& l) { return l.find("no child 'Ghost'") != std::string::npos; });
+    };
+    EXPECT_EQ(warnings(), 2) << "one per channel";
+    EXPECT_TRUE(HasLog("for channel 'localPosition.x'"));
+    EXPECT_TRUE(HasLog("for channel 'localPosition.y'"));
+
+    Object::Destroy(window->GetGameObject());
+    Step();
+    Transform* again = GameObject::Create("Window", dialog->GetTransform())->GetTransform();
+    anim->Play("Pose", 0, 0.25f);
+    EXPECT_NEAR(again->LocalPosition().x, 2.5f, 1e-5f);
+    EXPECT_NEAR(again->LocalScale().y, 1.5f, 1e-5f);
+    EXPECT_EQ(warnings(), 2) << "each channel warns once";
+}
+
+// Rotation channels set only their own angles, the others stay as they are, and a rotation
+// changed from outside between poses is read afresh and driven back.
+TEST_F(AnimatorTest, RotationChannelsKeepTheOtherAngles) {
+    const char* json = R"({
+      "clips": [{"name": "Tilt", "length": 1, "curves": [
+         {"path": "Knob", "property": "localEulerAngles.z", "keys": [[0, 30], [1, 60]]},
+         {"path": "Knob", "property": "localPosition.y", "keys": [[0, 0], [1, 2]]}]}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "Tilt", "clip": "Tilt"}]}]})";
+    std::string error;
+    auto ctrl = AnimatorController::Parse(json, &error);
+    ASSERT_NE(ctrl, nullptr) << error;
+    auto* root = GameObject::Create("Root");
+    Transform* knob = GameObject::Create("Knob", root->GetTransform())->GetTransform();
+    knob->SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
+    auto* anim = root->AddComponent<Animator>(ctrl);
+    struct Case {
+        glm::vec3 before; // set from outside first
+        float at;
+        glm::vec3 after;
+    };
+    for (const Case& c : {Case{{20, 0, 0}, 0.0f, {20, 0, 30}}, Case{{20, 0, 30}, 0.5f, {20, 0, 45}},
+                          Case{{0, 40, 80}, 0.5f, {0, 40, 45}}, Case{{0, 40, 45}, 1.0f, {0, 40, 60}}}) {
+        knob->SetLocalEulerAngles(c.before);
+        anim->Play("Tilt", 0, c.at);
+        const glm::vec3 e = knob->LocalEulerAngles();
+        EXPECT_NEAR(e.x, c.after.x, 1e-3f) << c.at;
+        EXPECT_NEAR(e.y, c.after.y, 1e-3f) << c.at;
+        EXPECT_NEAR(e.z, c.after.z, 1e-3f) << c.at;
+        EXPECT_NEAR(knob->LocalPosition().y, 2.0f * c.at, 1e-5f);
+    }
 }
 
 TEST_F(AnimatorTest, WrongParametersWarnAndChangeNothing) {

@@ -1,0 +1,161 @@
+#include "engine/core/ComponentType.h"
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct TypeList {
+    const ComponentType* type = nullptr;
+    std::vector<Component*> items;
+    bool sorted = true;      // false once something was added out of world order
+    uint64_t sortedAt = 0;   // the scene-order change it was last sorted after
+    bool dirty = false;      // holds a destroyed component
+};
+
+namespace {
+
+struct RegistryState {
+    std::vector<std::unique_ptr<TypeList>> lists; // creation order
+    std::vector<TypeList*> byType;                // by type id
+    std::vector<TypeList*> dirty;
+    uint64_t orderChanges = 0;
+};
+
+// Never freed: components still alive when statics are torn down at exit may ask it.
+RegistryState& R() {
+    static auto* state = new RegistryState;
+    return *state;
+}
+
+} // namespace
+
+int NewComponentTypeId() {
+    static int next = 0;
+    return next++;
+}
+
+bool ComponentClass::Learn(const ComponentType& type, const Component* sample) const {
+    const auto i = static_cast<size_t>(type.id);
+    if (i >= _isA.size()) _isA.resize(i + 1, -1);
+    const bool yes = type.probe(sample);
+    _isA[i] = yes ? 1 : 0;
+    return yes;
+}
+
+Component::~Component() {
+    if (_listed) ComponentRegistry::Remove(this);
+}
+
+// World order: scene, then the object's arrival in it, then the component's on the object.
+bool ComponentRegistry::Before(const Component* a, const Component* b) {
+    const GameObject* ga = a->GetGameObject();
+    const GameObject* gb = b->GetGameObject();
+    return std::tie(ga->_sceneRank, ga->_sceneSeq, a->_addedSeq) < std::tie(gb->_sceneRank, gb->_sceneSeq, b->_addedSeq);
+}
+
+void ComponentRegistry::Check(ComponentClass* cls, const Component* sample) {
+    auto& lists = R().lists;
+    for (; cls->_listsChecked < lists.size(); ++cls->_listsChecked) {
+        TypeList* list = lists[cls->_listsChecked].get();
+        if (cls->IsA(*list->type, sample)) cls->_lists.push_back(list);
+    }
+}
+
+TypeList* ComponentRegistry::MakeList(const ComponentType& type) {
+    auto& r = R();
+    r.lists.push_back(std::make_unique<TypeList>());
+    TypeList* list = r.lists.back().get();
+    list->type = &type;
+    list->sortedAt = r.orderChanges;
+    const auto id = static_cast<size_t>(type.id);
+    if (id >= r.byType.size()) r.byType.resize(id + 1, nullptr);
+    r.byType[id] = list;
+    // Every listed component is on an object of a loaded scene, so one walk in world order
+    // finds them all, already sorted. A destroyed component is off its object or its object off
+    // the scene by the time anything can search; skipping one costs nothing all the same.
+    for (Scene* s : World::LoadedScenes())
+        for (auto& go : s->Objects()) {
+            if (go->IsDestroyed()) continue;
+            for (auto& c : go->_components) {
+                if (!c->_listed || c->IsDestroyed()) continue;
+                auto* cls = const_cast<ComponentClass*>(c->_class);
+                Check(cls, c.get());
+                if (cls->IsA(type, c.get())) list->items.push_back(c.get());
+            }
+        }
+    return list;
+}
+
+const std::vector<Component*>& ComponentRegistry::Live(const ComponentType& type) {
+    auto& r = R();
+    const auto id = static_cast<size_t>(type.id);
+    TypeList* list = id < r.byType.size() ? r.byType[id] : nullptr;
+    if (!list) list = MakeList(type);
+    if (!list->sorted || list->sortedAt != r.orderChanges) {
+        if (!std::is_sorted(list->items.begin(), list->items.end(), &ComponentRegistry::Before))
+            std::sort(list->items.begin(), list->items.end(), &ComponentRegistry::Before);
+        list->sorted = true;
+        list->sortedAt = r.orderChanges;
+    }
+    return list->items;
+}
+
+void ComponentRegistry::Add(Component* c) {
+    auto* cls = const_cast<ComponentClass*>(c->_class);
+    Check(cls, c);
+    for (TypeList* list : cls->_lists) {
+        if (list->sorted && !list->items.empty() && !Before(list->items.back(), c)) list->sorted = false;
+        list->items.push_back(c);
+    }
+    c->_listed = true;
+}
+
+void ComponentRegistry::NoteDestroyed(Component* c) {
+    if (!c->_listed) return;
+    auto& r = R();
+    for (TypeList* list : c->_class->_lists)
+        if (!list->dirty) {
+            list->dirty = true;
+            r.dirty.push_back(list);
+        }
+}
+
+// Every list of a destroyed component was marked, so one pass over the marked lists takes
+// each destroyed component off all of its lists.
+void ComponentRegistry::Compact() {
+    auto& r = R();
+    for (TypeList* list : r.dirty) {
+        std::erase_if(list->items, [](Component* c) {
+            if (!c->IsDestroyed()) return false;
+            c->_listed = false;
+            return true;
+        });
+        list->dirty = false;
+    }
+    r.dirty.clear();
+}
+
+void ComponentRegistry::OrderChanged() { ++R().orderChanges; }
+
+void ComponentRegistry::Clear() {
+    auto& r = R();
+    for (auto& list : r.lists) {
+        for (Component* c : list->items) c->_listed = false;
+        list->items.clear();
+        list->sorted = true;
+        list->dirty = false;
+    }
+    r.dirty.clear();
+}
+
+void ComponentRegistry::Remove(Component* c) {
+    for (TypeList* list : c->_class->_lists) std::erase(list->items, c);
+    c->_listed = false;
+}
+
+} // namespace engine
