@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "support/EngineTest.h"
+#include "support/NamedObjects.h"
 
 using namespace engine;
 
@@ -71,7 +72,9 @@ std::vector<Script> Scripts() {
     };
 }
 
-class HierarchyScripts : public cstest::EngineTest, public ::testing::WithParamInterface<Script> {
+class HierarchyScripts : public cstest::EngineTest,
+                  public cstest::NamedObjects,
+                  public ::testing::WithParamInterface<Script> {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -104,22 +107,6 @@ protected:
     void Make(const std::string& name, const std::string& parent) {
         _objects[name] = GameObject::Create(name, parent.empty() ? nullptr : Get(parent)->GetTransform());
     }
-    GameObject* Get(const std::string& name) {
-        if (name == "-") return nullptr;
-        auto it = _objects.find(name);
-        if (it == _objects.end() || !it->second) ADD_FAILURE() << "no live object " << name;
-        return it == _objects.end() ? nullptr : it->second.Get();
-    }
-    Transform* TransformOf(const std::string& name) {
-        GameObject* go = Get(name);
-        return go ? go->GetTransform() : nullptr;
-    }
-    void Adopt(GameObject* root) {
-        root->VisitSubtree(true, [&](const GameObject* g) {
-            _objects[g->Name()] = const_cast<GameObject*>(g);
-            return true;
-        });
-    }
 
     void Run(const std::string& step) {
         std::istringstream in(step);
@@ -151,7 +138,6 @@ protected:
         }
     }
 
-    std::map<std::string, Ref<GameObject>> _objects;
     int _copies = 0;
 };
 

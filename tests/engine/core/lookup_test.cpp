@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "support/EngineTest.h"
+#include "support/NamedObjects.h"
 
 using namespace engine;
 
@@ -132,7 +133,9 @@ std::vector<Script> Scripts() {
     };
 }
 
-class LookupScripts : public cstest::EngineTest, public ::testing::WithParamInterface<Script> {
+class LookupScripts : public cstest::EngineTest,
+                  public cstest::NamedObjects,
+                  public ::testing::WithParamInterface<Script> {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -155,22 +158,6 @@ protected:
         });
     }
 
-    GameObject* Get(const std::string& name) {
-        if (name == "-") return nullptr;
-        auto it = _objects.find(name);
-        if (it == _objects.end() || !it->second) ADD_FAILURE() << "no live object " << name;
-        return it == _objects.end() ? nullptr : it->second.Get();
-    }
-    Transform* TransformOf(const std::string& name) {
-        GameObject* go = Get(name);
-        return go ? go->GetTransform() : nullptr;
-    }
-    void Adopt(GameObject* root) {
-        root->VisitSubtree(true, [&](const GameObject* g) {
-            _objects[g->Name()] = const_cast<GameObject*>(g);
-            return true;
-        });
-    }
 
     void Add(GameObject* go, const std::string& type) {
         if (type == "Base") go->AddComponent<Base>();
@@ -228,7 +215,6 @@ protected:
         }
     }
 
-    std::map<std::string, Ref<GameObject>> _objects;
     int _copies = 0;
 };
 
