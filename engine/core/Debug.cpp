@@ -22,7 +22,8 @@ const char* LevelName(LogLevel l) {
 } // namespace
 
 void Debug::Write(LogLevel level, const std::string& msg) {
-    if (!g_enabled) return;
+    // Off mutes the chatter only: a warning or an error must reach someone in every run.
+    if (!g_enabled && level == LogLevel::Info) return;
     std::lock_guard lock(g_mutex);
     if (SinkRef()) {
         SinkRef()(level, msg);

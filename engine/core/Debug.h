@@ -7,7 +7,8 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The debug logger. SetEnabled(false) drops every line (the game switches it off after start-up).
+// The debug logger. SetEnabled(false) drops info lines (the game switches it off after
+// start-up unless asked to keep it); warnings and errors are always written.
 class Debug {
 public:
     static void Log(const std::string& msg);
