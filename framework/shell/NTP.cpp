@@ -14,6 +14,11 @@ namespace {
 
 constexpr double kDefaultConnectMs = 3000.0;
 constexpr double kDefaultTotalMs = 5000.0;
+// A reply outside these is no time at all (a server's placeholder, an overflowed counter): the
+// device clock serves better. Ahead is generous, since a device clock reset to its factory date
+// is one reason to ask the network.
+constexpr int64_t kEarliestReply = 1577836800;             // 2020-01-01 00:00:00 UTC
+constexpr int64_t kLatestAheadOfDevice = 10 * 366 * 86400; // ten years
 
 long TimeoutSetting(const char* key, double def) {
     const double v = TQUL::Config::Settings::GetNumber(key, def);
@@ -103,7 +108,13 @@ engine::Routine NTP::Get(std::function<void(int64_t)> callback) {
     } else if (!r.Succeeded()) {
         engine::Debug::LogWarning("NTP: time service answered status " + std::to_string(r.status));
     } else if (auto parsed = ParseReply(r.body)) {
-        value = *parsed;
+        const int64_t device = ToUnixTime(DateTime::Now());
+        if (*parsed >= kEarliestReply && *parsed <= device + kLatestAheadOfDevice) {
+            value = *parsed;
+        } else {
+            engine::Debug::LogWarning("NTP: time service reply " + std::to_string(*parsed) +
+                                      " is before 2020 or more than ten years past this device's clock; not used");
+        }
     } else {
         engine::Debug::LogWarning("NTP: time service reply is not a number");
     }

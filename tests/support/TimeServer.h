@@ -21,6 +21,9 @@ private:
         else if (path == "/garbage") Send(fd, text("200 OK", "garbage"));
         else if (path == "/empty") Send(fd, text("200 OK", ""));
         else if (path == "/zero") Send(fd, text("200 OK", "0"));
+        else if (path == "/before2020") Send(fd, text("200 OK", "1500000000"));
+        else if (path == "/year10000") Send(fd, text("200 OK", "253402300800"));
+        else if (path == "/int64max") Send(fd, text("200 OK", "9223372036854775807"));
         // A number in the body of an error page: only the status can reject it.
         else if (path == "/error") Send(fd, text("500 Internal Server Error", "1700000000"));
         else if (path == "/hang") server.Hang(fd);

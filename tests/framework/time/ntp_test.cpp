@@ -130,6 +130,8 @@ TEST_F(NtpTest, RepliesArriveInALaterFrameAndFailuresGiveNone) {
         {"/int", 1700000000},  {"/frac", 1700000000},     {"/spaced", 1700000000},
         {"/garbage", std::nullopt}, {"/empty", std::nullopt}, {"/zero", std::nullopt},
         {"/error", std::nullopt},   {"/missing", std::nullopt}, {"/hang", std::nullopt},
+        // Numbers, but no plausible time: refused, so the device clock is used.
+        {"/before2020", std::nullopt}, {"/year10000", std::nullopt}, {"/int64max", std::nullopt},
     };
     NTP* ntp = MakeNtp();
     for (const auto& c : cases) {
