@@ -1,6 +1,7 @@
 // cribsheet: command line, data folder, save store, settings, scenes, then the frame loop.
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,34 @@ std::string AssetsDir() {
     return CS_ASSETS_DIR;
 }
 
+// A whole number of type T, at least `least`, with a message that says which of those it is not
+// (CLI11's own range checks call "abc" out of range).
+template <class T> CLI::Validator WholeAtLeast(T least) {
+    return CLI::Validator(
+        [least](std::string& text) -> std::string {
+            T v{};
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc::result_out_of_range) return "\"" + text + "\" is too large";
+            if (ec != std::errc() || end != text.data() + text.size()) return "\"" + text + "\" is not a whole number";
+            if (v < least) return "\"" + text + "\" is less than " + std::to_string(least);
+            return {};
+        },
+        least > 0 ? "POSITIVE" : "NONNEGATIVE");
+}
+
+// A number from `lo` to `hi`, said the same way.
+CLI::Validator NumberFromTo(float lo, float hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            float v = 0.0f;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size()) return "\"" + text + "\" is not a number";
+            if (!(v >= lo && v <= hi)) return "\"" + text + "\" is not from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi);
+            return {};
+        },
+        "FLOAT in [" + CLI::detail::to_string(lo) + " - " + CLI::detail::to_string(hi) + "]");
+}
+
 // "WxH" in screen pixels, each side 1..16384 (the largest texture most GPUs take).
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     constexpr long kMaxSide = 16384;
@@ -72,21 +101,25 @@ int main(int argc, char** argv) {
     std::string dataDir, screenshot, timeUrl, startScene, window;
     cli.add_flag("--headless", headless, "no window; fixed time step, unpaced");
     cli.add_flag("--realtime", realtime, "pace a headless run to the wall clock");
-    cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", seed, "seed of the shared random generator")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", frames, "stop after N frames")->check(WholeAtLeast(1));
+    cli.add_option("--seed", seed, "seed of the shared random generator")->check(WholeAtLeast(0LL));
     cli.add_option("--data-dir", dataDir, "folder for the save store, logs and settings");
     cli.add_option("--screenshot", screenshot, "write a PNG of frame --at-frame to FILE");
-    cli.add_option("--at-frame", atFrame, "frame to capture (default: the last frame run)")->check(CLI::PositiveNumber);
+    cli.add_option("--at-frame", atFrame, "frame to capture (default: the last frame run)")->check(WholeAtLeast(1));
     cli.add_option("--time-url", timeUrl, "network time endpoint (overrides the setting)");
     cli.add_option("--scene", startScene, "start in this scene (\"Debug\": the engine showcase)");
     cli.add_flag("--verbose", verbose, "keep the debug log on after start-up (setting \"debug_log\")");
     cli.add_flag("--autoplay", autoplay, "a bot plays through the touch path, one summary line per stage");
-    cli.add_option("--bot-risk", botRisk, "0..1: how often the bot pulls without watching the watcher")->check(CLI::Range(0.0f, 1.0f));
-    cli.add_option("--stages", stages, "with --autoplay: stop after N stages and print a JSON summary")->check(CLI::PositiveNumber);
+    cli.add_option("--bot-risk", botRisk, "0..1: how often the bot pulls without watching the watcher")->check(NumberFromTo(0.0f, 1.0f));
+    cli.add_option("--stages", stages, "with --autoplay: stop after N stages and print a JSON summary")->check(WholeAtLeast(1));
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     cli.add_option("--window", window, "window size in screen pixels, WxH (default: a phone shape that fits the display)");
     cli.add_flag("--frame-stats", frameStats, "at exit, print one JSON line of frame and start-up timings");
     CLI11_PARSE(cli, argc, argv);
+    if (cli.count("--stages") > 0 && !autoplay) {
+        std::fprintf(stderr, "cribsheet: --stages counts the bot's stages; it needs --autoplay\n");
+        return 2;
+    }
 
     int windowWidth = 0, windowHeight = 0;
     if (cli.count("--window") > 0 && !ParseWindowSize(window, windowWidth, windowHeight)) {
