@@ -100,6 +100,8 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
         }
         if (options.frameStats) stats.EndFrame(platform->TakePacingWaitSeconds(), engine::Application::Interactive());
         if (engine::Application::IsQuitting()) break;
+        // A run for one frame's picture, with no length of its own, ends with that frame.
+        if (shotTaken && options.frames < 0) break;
     }
     if (wantShot && !shotTaken) {
         if (shotFrame < 0 && frame > 0) {

@@ -276,6 +276,22 @@ struct TouchLog : Behaviour {
     }
 };
 
+TEST_F(RunnerTest, AScreenshotRunWithNoFrameCountEndsWithTheCapturedFrame) {
+    BuildScene();
+    platform::RunOptions o;
+    o.headless = true;
+    o.screenshotPath = (dir / "third.png").string();
+    o.screenshotFrame = 3;
+    int frames = 0;
+    // Left running, it would go on for ever; the guard stops a broken run instead of hanging.
+    ASSERT_EQ(platform::Run(o, [&] {
+                  if (++frames > 30) Application::Quit();
+              }),
+              0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(fs::exists(o.screenshotPath));
+}
+
 TEST_F(RunnerTest, HeadlessDeliversScriptedTouchesOnTheirFrames) {
     std::vector<TouchLog::Entry> log;
     GameObject::Create("Log")->AddComponent<TouchLog>()->log = &log;
