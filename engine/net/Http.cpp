@@ -89,22 +89,15 @@ Registry& Threads() {
 
 // libcurl, with its TLS and name-resolution stack, loads with the first request: a run without
 // network time never pays for it.
+#define CS_CURL_FUNCTIONS(X)                                                                            \
+    X(easy_cleanup) X(easy_getinfo) X(easy_init) X(easy_setopt) X(easy_strerror) X(global_init)             \
+    X(multi_add_handle) X(multi_cleanup) X(multi_info_read) X(multi_init) X(multi_perform) X(multi_poll)    \
+    X(multi_remove_handle) X(multi_strerror) X(multi_wakeup)
+
 struct CurlApi {
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_poll) multi_poll = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_strerror) multi_strerror = nullptr;
-    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+#define CS_DECLARE(name) decltype(&curl_##name) name = nullptr;
+    CS_CURL_FUNCTIONS(CS_DECLARE)
+#undef CS_DECLARE
 };
 
 CurlApi& CurlTable() {
@@ -121,23 +114,9 @@ const std::string& GlobalInit() {
     std::call_once(once, [] {
         static SharedLibrary lib{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
         CurlApi& api = CurlTable();
-        const bool found =
-            lib.Find("curl_easy_cleanup", api.easy_cleanup) &&
-            lib.Find("curl_easy_getinfo", api.easy_getinfo) &&
-            lib.Find("curl_easy_init", api.easy_init) &&
-            lib.Find("curl_easy_setopt", api.easy_setopt) &&
-            lib.Find("curl_easy_strerror", api.easy_strerror) &&
-            lib.Find("curl_global_init", api.global_init) &&
-            lib.Find("curl_multi_add_handle", api.multi_add_handle) &&
-            lib.Find("curl_multi_cleanup", api.multi_cleanup) &&
-            lib.Find("curl_multi_info_read", api.multi_info_read) &&
-            lib.Find("curl_multi_init", api.multi_init) &&
-            lib.Find("curl_multi_perform", api.multi_perform) &&
-            lib.Find("curl_multi_poll", api.multi_poll) &&
-            lib.Find("curl_multi_remove_handle", api.multi_remove_handle) &&
-            lib.Find("curl_multi_strerror", api.multi_strerror) &&
-            lib.Find("curl_multi_wakeup", api.multi_wakeup) &&
-            true;
+#define CS_FIND(name) lib.Find("curl_" #name, api.name) &&
+        const bool found = CS_CURL_FUNCTIONS(CS_FIND) true;
+#undef CS_FIND
         if (!found) {
             error = lib.Error() + " (Debian: libcurl4)";
             api = CurlApi{};
