@@ -11,9 +11,27 @@ namespace engine {
 
 Transform::~Transform() = default;
 
-void Transform::SetLocalPosition(const glm::vec3& p) { _localPosition = p; OnPlacementChanged(); }
-void Transform::SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); OnPlacementChanged(); }
-void Transform::SetLocalScale(const glm::vec3& s) { _localScale = s; OnPlacementChanged(); }
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    _localPosition = p;
+    MarkWorldStale();
+    OnPlacementChanged();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    _localRotation = glm::normalize(q);
+    MarkWorldStale();
+    OnPlacementChanged();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    _localScale = s;
+    MarkWorldStale();
+    OnPlacementChanged();
+}
+
+void Transform::MarkWorldStale() {
+    if (_worldStale) return;
+    _worldStale = true;
+    for (Transform* c : _children) c->MarkWorldStale();
+}
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
@@ -58,9 +76,11 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 m = LocalMatrix();
-    for (const Transform* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
-    return m;
+    if (_worldStale) {
+        _world = _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        _worldStale = false;
+    }
+    return _world;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -152,6 +172,7 @@ void Transform::Unlink() {
     auto& v = _parent->_children;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     _parent = nullptr;
+    MarkWorldStale();
 }
 
 void Transform::DetachFromParent() {
@@ -169,6 +190,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Unlink();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkWorldStale();
     if (GetGameObject()) GetGameObject()->RefreshActiveInHierarchy();
     if (parent) MoveObjectToSceneOf(GetGameObject(), parent->GetGameObject());
     if (worldPositionStays) {
@@ -185,6 +207,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
             _localScale = ws;
         }
     }
+    // Again: hooks run by the activity change may have read the matrix before the new locals.
+    MarkWorldStale();
     OnPlacementChanged();
     return true;
 }

@@ -83,11 +83,16 @@ private:
     friend class GameObject;
     void DetachFromParent();
     void Unlink(); // off the parent's child list; the caller brings the active state up to date
+    // The world matrix is kept until this or an ancestor moves. A stale one implies stale ones
+    // below it (computing a matrix computes its ancestors'), so marking stops at a stale node.
+    void MarkWorldStale();
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable glm::mat4 _world{1.0f};
+    mutable bool _worldStale = true;
 };
 
 } // namespace engine

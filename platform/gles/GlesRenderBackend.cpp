@@ -411,7 +411,7 @@ void GlesRenderBackend::MakeCurrent() {
     if (_egl) _egl->MakeCurrent();
 }
 
-std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateForWindow(std::function<void()> swap,
+std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateForWindow(SwapFn swap,
                                                                       std::function<int()> bufferAge,
                                                                       std::string& error) {
     std::unique_ptr<GlesRenderBackend> b(new GlesRenderBackend());
@@ -453,7 +453,7 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::CreateOffscreenSwapChain(i
     b->_bufferAge = [self, drawn = size_t(0)]() mutable {
         return drawn++ < self->_chain.size() ? 0 : int(self->_chain.size());
     };
-    b->_swap = [self] { self->_chainAt = (self->_chainAt + 1) % self->_chain.size(); };
+    b->_swap = [self](const std::vector<glm::ivec4>&) { self->_chainAt = (self->_chainAt + 1) % self->_chain.size(); };
     return b;
 }
 
@@ -677,6 +677,7 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
     _stats.drawCalls = 0;
     std::vector<glm::ivec4> changed = Draw(list, out, _caching && _frameValid, extra);
     _frameValid = _caching;
+    std::vector<glm::ivec4> shown = _swap ? changed : std::vector<glm::ivec4>{};
     if (_bufferAge) {
         _changedBefore.insert(_changedBefore.begin(), std::move(changed));
         if (_changedBefore.size() > kAgeHistory) _changedBefore.pop_back();
@@ -695,7 +696,7 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
         glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    if (_swap) _swap();
+    if (_swap) _swap(shown);
     Evict();
     // Pooled targets and caches of cameras that stopped asking for them go.
     ++_frame;

@@ -37,16 +37,18 @@ struct StaticBatch;
 // draws the changes since the last presented frame.
 class GlesRenderBackend : public engine::RenderBackend {
 public:
+    using SwapFn = std::function<void(const std::vector<glm::ivec4>& changed)>;
     ~GlesRenderBackend() override;
     GlesRenderBackend(const GlesRenderBackend&) = delete;
     GlesRenderBackend& operator=(const GlesRenderBackend&) = delete;
 
-    // Draws for the window whose GL context is current on this thread; `swap` shows each frame.
+    // Draws for the window whose GL context is current on this thread; `swap` shows each frame,
+    // given the rectangles that changed in it (GL window coordinates).
     // `bufferAge`, when given, says before each frame how many frames old the window's back
     // buffer is (0: its contents are unknown), so the frame draws straight into it and only
     // what changed since; without it the frame is kept in a buffer of its own and copied to
     // the window. Null, with `error` naming what is missing, without OpenGL ES 3.0.
-    static std::unique_ptr<GlesRenderBackend> CreateForWindow(std::function<void()> swap,
+    static std::unique_ptr<GlesRenderBackend> CreateForWindow(SwapFn swap,
                                                               std::function<int()> bufferAge, std::string& error);
     // Its own EGL context on Mesa's surfaceless platform (no display needed), drawing into a
     // width x height framebuffer object. Null, with `error` set, when EGL or GLES is missing.
@@ -178,7 +180,7 @@ private:
     glm::vec4 _lastClear{-1.0f};
     std::vector<OverlayMark> _overlayMarks;     // last frame's overlay commands
     uint64_t _passSignature = 0;                // last frame's cameras and their viewports
-    std::function<void()> _swap;                // window only
+    SwapFn _swap;                               // window only
     std::unique_ptr<GlesPrograms> _programs;
     std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> _meshes;
     std::unordered_map<int, std::unique_ptr<GpuTexture>> _textures;

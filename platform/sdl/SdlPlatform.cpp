@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "platform/gles/EglContext.h"
 #include "platform/gles/GlesRenderBackend.h"
+#include "platform/sdl/GlxPartialPresent.h"
 
 namespace platform {
 
@@ -40,16 +41,29 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // On X11, EGL rather than GLX: the window then gets a back buffer that keeps the last frame
-    // (a buffer age or a preserved swap), so a frame draws only what changed, as on a phone.
-    // SDL_VIDEO_X11_FORCE_EGL=0 in the environment keeps GLX; GLX is also the fallback.
+    // On X11, first GLX that copies parts of the back buffer to the window: nothing swaps, so
+    // the back buffer keeps the last frame, a frame draws only what changed and only that is
+    // sent to the X server (through shared memory under Mesa). Without that extension, EGL: a
+    // back buffer that says its age or survives the swap, as on a phone; GLX with a whole-frame
+    // copy is the last resort. SDL_VIDEO_X11_FORCE_EGL in the environment chooses for itself.
     const bool x11 = SDL_GetCurrentVideoDriver() && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-    if (x11) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (!CreateWindowAndContext(winW, winH, error) && x11 && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
-        engine::Debug::LogWarning(error + "; trying GLX");
+    const bool chosen = SDL_getenv("SDL_VIDEO_X11_FORCE_EGL") != nullptr;
+    if (x11 && !chosen) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        if (CreateWindowAndContext(winW, winH, error)) {
+            _partialPresent = GlxPartialPresentFor(_window);
+            if (!_partialPresent) DestroyWindowAndContext();
+        }
         error.clear();
-        CreateWindowAndContext(winW, winH, error);
+    }
+    if (!_gl) {
+        if (x11 && !chosen) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (!CreateWindowAndContext(winW, winH, error) && x11 && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+            engine::Debug::LogWarning(error + "; trying GLX");
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            error.clear();
+            CreateWindowAndContext(winW, winH, error);
+        }
     }
     if (!_gl) {
         Close();
@@ -58,14 +72,22 @@ bool SdlPlatform::Open(std::string& error) {
     // Vsync paces frames without burning the CPU; adaptive vsync when plain vsync is refused.
     // Frames being measured are paced by sleeping instead: a swap's time cannot be told apart
     // into waiting for the display and presenting (or, on a software rasteriser, drawing).
-    if (sleepPacing) SDL_GL_SetSwapInterval(0);
-    else _vsync = SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0;
     std::string how;
-    std::function<int()> bufferAge = CurrentSurfaceBufferAge(how);
+    std::function<int()> bufferAge;
+    if (_partialPresent) {
+        // Never swapped, so never paced by the display: the frame-cap sleep paces it.
+        bufferAge = [] { return 1; };
+        how = "GLX, changed parts copied to the window";
+    } else {
+        if (sleepPacing) SDL_GL_SetSwapInterval(0);
+        else _vsync = SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0;
+        bufferAge = CurrentSurfaceBufferAge(how);
+    }
     engine::Debug::Log(std::string("window drawing: ") + (bufferAge ? "into its back buffer (" + how + ")"
                                                                      : "through a kept frame (" + how + ")"));
     std::string why;
-    auto backend = GlesRenderBackend::CreateForWindow([this] { Swap(); }, std::move(bufferAge), why);
+    auto backend = GlesRenderBackend::CreateForWindow([this](const std::vector<glm::ivec4>& changed) { Swap(changed); },
+                                                     std::move(bufferAge), why);
     if (!backend) {
         error = "cannot draw in the window: " + why;
         Close();
@@ -109,6 +131,14 @@ bool SdlPlatform::CreateWindowAndContext(int width, int height, std::string& err
     return true;
 }
 
+void SdlPlatform::DestroyWindowAndContext() {
+    _partialPresent = nullptr;
+    if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
+    _gl = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+}
+
 void SdlPlatform::UpdateLetterbox() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
@@ -125,7 +155,13 @@ void SdlPlatform::UpdateLetterbox() {
     _input.boxY = (float(wh) - _input.boxH) * 0.5f;
 }
 
-void SdlPlatform::Swap() {
+void SdlPlatform::Swap(const std::vector<glm::ivec4>& changed) {
+    if (_partialPresent) {
+        // An uncovered window shows nothing the X server kept: it gets the whole frame.
+        _partialPresent(changed, _exposed);
+        _exposed = false;
+        return;
+    }
     const uint64_t before = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(_window);
     // With vsync the swap is where the frame waits for the display.
@@ -172,7 +208,10 @@ float SdlPlatform::BeginFrame(int64_t) {
     UpdateLetterbox();
     engine::Input::BeginFrame(dt);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) _input.Handle(e);
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) _exposed = true;
+        _input.Handle(e);
+    }
     return dt;
 }
 
@@ -186,10 +225,7 @@ void SdlPlatform::Close() {
     if (_backend && engine::RenderSystem::Backend() == _backend.get()) engine::RenderSystem::SetBackend(nullptr);
     // GL objects belong to the context: the backend goes before it.
     _backend.reset();
-    if (_gl) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_gl));
-    _gl = nullptr;
-    if (_window) SDL_DestroyWindow(_window);
-    _window = nullptr;
+    DestroyWindowAndContext();
     if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _sdlStarted = false;
 }

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,7 @@
 #include "engine/render/TextBackend.h"
 #include "platform/Runner.h"
 #include "support/EngineTest.h"
+#include "support/WindowGrab.h"
 
 using namespace engine;
 
@@ -237,6 +239,49 @@ TEST_F(RunnerTest, AWindowOnARealDisplayDrawsWithGlesAndTakesAFullSizeScreenshot
     EXPECT_EQ(img.w, 270) << "captured at the game's size, not the window's";
     EXPECT_EQ(img.h, 480);
     EXPECT_GT(img.At(135, 240).r, 120);
+}
+
+// Frames presented by copying only their changed parts must leave the window showing the
+// whole frame: a part copied from the wrong place, or left out, shows as a stale spinner.
+TEST_F(RunnerTest, AWindowShowsEveryFrameWhole) {
+    XServer x;
+    if (!x.Installed()) GTEST_SKIP() << "no Xvfb (scripts/bootstrap installs it)";
+    ASSERT_TRUE(x.Up()) << "Xvfb did not start on " << x.Display();
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    BuildScene();
+    platform::RunOptions o;
+    o.frames = 12;
+    o.screenshotFrame = 10;
+    o.screenshotPath = (dir / "frame10.png").string();
+    o.width = o.windowWidth = 270;
+    o.height = o.windowHeight = 480;
+    Image shown;
+    int calls = 0;
+    bool grabbed = false;
+    std::string log;
+    Debug::Sink before = Debug::SetSink([&](LogLevel, const std::string& line) { log += line + "\n"; });
+    const int rc = platform::Run(o, [&] {
+        // Called before each frame: the window now shows the frame before.
+        if (++calls == 11) grabbed = cstest::GrabWindow(SDL_GL_GetCurrentWindow(), shown.w, shown.h, shown.px);
+    });
+    Debug::SetSink(before);
+    ASSERT_EQ(rc, 0) << log;
+    unsetenv("DISPLAY");
+    EXPECT_NE(log.find("changed parts copied to the window"), std::string::npos) << log;
+    ASSERT_TRUE(grabbed);
+    Image frame;
+    ASSERT_TRUE(LoadPng(o.screenshotPath, frame)) << IMG_GetError();
+    ASSERT_EQ(shown.w, frame.w);
+    ASSERT_EQ(shown.h, frame.h);
+    int wrong = 0;
+    for (int y = 0; y < frame.h; ++y)
+        for (int xx = 0; xx < frame.w; ++xx) {
+            glm::ivec4 a = shown.At(xx, y), b = frame.At(xx, y);
+            if (glm::any(glm::greaterThan(glm::abs(glm::ivec3(a) - glm::ivec3(b)), glm::ivec3(2)))) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels the window shows differently from frame 10";
 }
 
 TEST_F(RunnerTest, ScreenshotFailuresEndTheRunWithAnError) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 #include "engine/core/GameObject.h"
@@ -43,6 +44,44 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
     ExpectNear(b->LocalPosition(), {5, 0, 0});
     ExpectNear(b->Position(), {1, 7, 3});
     EXPECT_FALSE(p->SetParent(b)) << "no cycles";
+}
+
+// The world matrix is kept between reads; every change above or at a node must show in it.
+TEST_F(TransformTest, WorldMatrixFollowsEveryChangeAboveIt) {
+    auto* root = GameObject::Create("root")->GetTransform();
+    auto* mid = GameObject::Create("mid", root)->GetTransform();
+    auto* leaf = GameObject::Create("leaf", mid)->GetTransform();
+    auto* other = GameObject::Create("other")->GetTransform();
+    other->SetLocalPosition({0, 0, 7});
+    leaf->SetLocalPosition({1, 0, 0});
+    auto fromScratch = [](const Transform* t) {
+        glm::mat4 m(1.0f);
+        for (; t; t = t->Parent()) m = t->LocalMatrix() * m;
+        return m;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root moved", [&] { root->SetLocalPosition({3, 0, 0}); }},
+        {"mid turned", [&] { mid->SetLocalEulerAngles({0, 90, 0}); }},
+        {"root scaled", [&] { root->SetLocalScale({2, 1, 1}); }},
+        {"leaf moved", [&] { leaf->SetLocalPosition({0, 4, 0}); }},
+        {"leaf under other, local kept", [&] { leaf->SetParent(other, false); }},
+        {"other moved", [&] { other->SetLocalPosition({0, 9, 0}); }},
+        {"leaf back under mid, world kept", [&] { leaf->SetParent(mid, true); }},
+        {"mid moved after the leaf was read", [&] { mid->SetPosition({-1, -1, -1}); }},
+        {"leaf to the root of the scene", [&] { leaf->SetParent(nullptr, false); }},
+    };
+    for (const Change& c : changes) {
+        (void)leaf->LocalToWorldMatrix(); // read first, so a kept matrix would be stale
+        c.apply();
+        const glm::mat4 got = leaf->LocalToWorldMatrix(), want = fromScratch(leaf);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(glm::all(glm::epsilonEqual(got[i], want[i], 1e-4f))) << c.what << ", column " << i;
+        ExpectNear(leaf->Position(), glm::vec3(want[3]));
+    }
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
