@@ -102,7 +102,10 @@ struct Hostile {
     const char* says;    // the reason named
 };
 
-void PrintTo(const Hostile& h, std::ostream* os) { *os << h.key << " = " << h.fileValue.dump(); }
+void PrintTo(const Hostile& h, std::ostream* os) {
+    const std::string value = h.fileValue.dump();
+    *os << h.key << " = " << (value.size() > 24 ? value.substr(0, 20) + "..." : value);
+}
 
 class HostileSetting : public SettingsTest, public ::testing::WithParamInterface<Hostile> {
 protected:
@@ -154,6 +157,8 @@ TEST_P(HostileSetting, FromTheCommandLineIsRefusedAndAnEarlierValueDropped) {
     ExpectRefusedOnce(spec->Show(GetParam().fileValue));
 }
 
+const std::string kLongKey(300, 'A');
+
 const Hostile kHostile[] = {
     {"time_total_timeout_ms", -1, "-1", "out of range"},
     {"time_total_timeout_ms", 0, "0", "out of range"}, // 0 is "for ever" to the HTTP layer
@@ -182,8 +187,9 @@ const Hostile kHostile[] = {
     {"time_url", "ftp://time.example/prod/timeStamp", "file:///etc/passwd", "not an http:// or https:// address"},
     {"time_url", "https://", "http:///path", "not an http:// or https:// address"},
     {"time_url", 42, "https://time.example/a b", "not"},
-    {"ad_app_key", 123456789, nullptr, "not text"},
-    {"attribution_api_key", std::string(300, 'A'), nullptr, "longer than"},
+    {"ad_app_key", kLongKey, kLongKey.c_str(), "longer than"},
+    {"attribution_api_key", kLongKey, kLongKey.c_str(), "longer than"},
+    {"attribution_api_key", 123456789, nullptr, "not text"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, HostileSetting, ::testing::ValuesIn(kHostile));
