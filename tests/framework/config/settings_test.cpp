@@ -86,7 +86,8 @@ TEST_F(SettingsTest, TheShippedFileIsWithinItsOwnRangesAndIsWhatTheGameReads) {
     Settings::Load(CS_ASSETS_DIR, "");
     EXPECT_EQ(Settings::Problems(), std::vector<std::string>{});
     std::ifstream in(std::filesystem::path(CS_ASSETS_DIR) / "settings.json");
-    for (auto& [key, value] : json::parse(in).items()) {
+    const json shipped = json::parse(in);
+    for (auto& [key, value] : shipped.items()) {
         SCOPED_TRACE(key);
         ASSERT_NE(SettingsTable::Find(key), nullptr) << "every shipped key is in the table";
         EXPECT_EQ(Read(key), value);
