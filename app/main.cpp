@@ -2,10 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include "app/AutoPlayer.h"
 #include "content/Scenes.h"
@@ -18,9 +18,9 @@
 #include "engine/audio/Audio.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
-#include "engine/net/Http.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/config/Settings.h"
+#include "platform/ExitStatus.h"
 #include "platform/Runner.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +89,24 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
 }
 
+// CLI11 refuses with its own statuses (105, 109, ...); every refusal of the command line ends
+// with one status instead, named through the log. --help is printed on standard output.
+int CommandLineExit(const CLI::App& cli, const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    const int code = cli.exit(e, out, err);
+    std::cout << out.str() << std::flush;
+    if (code == 0) return platform::ExitStatus::Ok;
+    std::string message = err.str();
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    engine::Debug::LogError("cribsheet: " + message);
+    return platform::ExitStatus::CommandLine;
+}
+
+int Refuse(const std::string& message) {
+    engine::Debug::LogError("cribsheet: " + message);
+    return platform::ExitStatus::CommandLine;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,26 +133,22 @@ int main(int argc, char** argv) {
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     cli.add_option("--window", window, "window size in screen pixels, WxH (default: a phone shape that fits the display)");
     cli.add_flag("--frame-stats", frameStats, "at exit, print one JSON line of frame and start-up timings");
-    CLI11_PARSE(cli, argc, argv);
-    if (cli.count("--stages") > 0 && !autoplay) {
-        std::fprintf(stderr, "cribsheet: --stages counts the bot's stages; it needs --autoplay\n");
-        return 2;
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + " (see --help)"; });
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return CommandLineExit(cli, e);
     }
+    if (cli.count("--stages") > 0 && !autoplay) return Refuse("--stages counts the bot's stages; it needs --autoplay");
 
     int windowWidth = 0, windowHeight = 0;
-    if (cli.count("--window") > 0 && !ParseWindowSize(window, windowWidth, windowHeight)) {
-        std::fprintf(stderr, "cribsheet: --window \"%s\": expected WxH in pixels, each side 1..16384 (e.g. 540x960)\n",
-                     window.c_str());
-        return 2;
-    }
+    if (cli.count("--window") > 0 && !ParseWindowSize(window, windowWidth, windowHeight))
+        return Refuse("--window \"" + window + "\": expected WxH in pixels, each side 1..16384 (e.g. 540x960)");
 
     if (dataDir.empty()) dataDir = DefaultDataDir();
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "cribsheet: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-        return 2;
-    }
+    if (ec) return Refuse("cannot create the data folder " + dataDir + ": " + ec.message());
     std::string assets = AssetsDir();
     engine::Application::SetPersistentDataPath(dataDir);
     engine::Application::SetTemporaryCachePath(dataDir + "/cache");
@@ -145,20 +159,20 @@ int main(int argc, char** argv) {
     auto opened = engine::Prefs::Open(dataDir + "/save.db");
     if (!opened.Ok()) {
         // The game still runs on an in-memory store; nothing is lost that was on disk.
-        std::fprintf(stderr, "cribsheet: the save store could not be opened (%s); progress will not be saved\n",
-                     opened.error.c_str());
+        engine::Debug::LogError("cribsheet: the save store could not be opened (" + opened.error +
+                                "); progress will not be saved");
     }
     if (dumpStore) {
         engine::Prefs::DumpJsonLines(std::cout);
         engine::Prefs::Close();
-        return 0;
+        return platform::ExitStatus::Ok;
     }
 
     TQUL::Config::Settings::Load(assets, dataDir);
     // Given empty, it means "no time service": the device clock stands in.
     if (cli.count("--time-url") > 0) TQUL::Config::Settings::Set("time_url", timeUrl);
     if (verbose) TQUL::Config::Settings::Set("debug_log", true);
-    for (auto& p : TQUL::Config::Settings::Problems()) std::fprintf(stderr, "cribsheet: %s\n", p.c_str());
+    for (auto& p : TQUL::Config::Settings::Problems()) engine::Debug::LogWarning("cribsheet: " + p);
 
     engine::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed)
                                         : static_cast<uint64_t>(engine::Clock::NowUnix() * 1000.0));
@@ -171,10 +185,7 @@ int main(int argc, char** argv) {
 
     content::RegisterAll();
     if (startScene.empty()) startScene = content::StartScene();
-    if (!engine::SceneManager::IsRegistered(startScene)) {
-        std::fprintf(stderr, "cribsheet: there is no scene named \"%s\"\n", startScene.c_str());
-        return 2;
-    }
+    if (!engine::SceneManager::IsRegistered(startScene)) return Refuse("there is no scene named \"" + startScene + "\"");
     engine::SceneManager::LoadScene(startScene);
 
     platform::RunOptions run;
@@ -195,9 +206,10 @@ int main(int argc, char** argv) {
         AutoPlayer::Start(bot);
         onFrame = [] { AutoPlayer::Tick(); };
     }
-    int rc = platform::Run(run, onFrame);
+    const int rc = platform::Run(run, onFrame);
 
-    engine::Http::Shutdown();
+    // Before main returns: a thread still reading or fetching would outlive the statics it uses.
+    engine::StopEngineThreads();
     engine::Prefs::Close(); // an orderly quit flushes
     return rc;
 }

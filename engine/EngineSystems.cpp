@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/net/Http.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
@@ -38,6 +39,11 @@ void InstallEngineSystems() {
     // A reset drops overlays; hook the canvases again (never twice).
     if (g_canvasOverlay) RenderSystem::RemoveOverlay(g_canvasOverlay);
     g_canvasOverlay = RenderSystem::AddOverlay([](DrawList& list) { Canvas::DrawAll(list); }, 100);
+}
+
+void StopEngineThreads() {
+    Resources::Shutdown();
+    Http::Shutdown();
 }
 
 } // namespace engine

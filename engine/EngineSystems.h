@@ -8,4 +8,9 @@ namespace engine {
 // Also installs the audio decoder of the resources.
 void InstallEngineSystems();
 
+// Stops the engine's own threads (the resource reader, HTTP transfers) and joins them: what they
+// were doing is abandoned and never reports. Call it when the frame loop is over, before main
+// returns, so no thread is still running while static objects are destroyed. Safe to call twice.
+void StopEngineThreads();
+
 } // namespace engine

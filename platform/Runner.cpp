@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <memory>
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextBackend.h"
+#include "platform/ExitStatus.h"
 #include "platform/FrameStats.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlImageCodec.h"
@@ -40,17 +42,17 @@ std::unique_ptr<Platform> MakePlatform(const RunOptions& o) {
 int WriteShot(Platform& platform, const std::string& path, int64_t frame) {
     engine::TexturePtr image = platform.Capture();
     if (!image) {
-        std::fprintf(stderr, "screenshot: frame %lld could not be read back\n", static_cast<long long>(frame));
-        return 3;
+        engine::Debug::LogError("screenshot: frame " + std::to_string(frame) + " could not be read back");
+        return ExitStatus::ScreenshotFailed;
     }
     std::string error;
     if (!engine::ImageCodec::WritePng(*image, path, error)) {
-        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
-        return 3;
+        engine::Debug::LogError("screenshot: " + error);
+        return ExitStatus::ScreenshotFailed;
     }
     std::printf("screenshot: wrote %s (%dx%d, frame %lld)\n", path.c_str(), image->Width(), image->Height(),
                 static_cast<long long>(frame));
-    return 0;
+    return ExitStatus::Ok;
 }
 
 } // namespace
@@ -60,7 +62,7 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
     std::string error;
     std::shared_ptr<SdlTextBackend> text = SdlTextBackend::Create(error);
     if (text) engine::TextBackend::Set(text);
-    else std::fprintf(stderr, "text: %s; using estimated metrics\n", error.c_str());
+    else engine::Debug::LogWarning("text: " + error + "; using estimated metrics");
     engine::RenderSystem::Install();
 
     auto uninstall = [&] {
@@ -70,10 +72,10 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
 
     std::unique_ptr<Platform> platform = MakePlatform(options);
     if (!platform->Open(error)) {
-        std::fprintf(stderr, "%s platform: %s\n", platform->Name(), error.c_str());
+        engine::Debug::LogError(std::string(platform->Name()) + " platform: " + error);
         platform->Close();
         uninstall();
-        return 1;
+        return ExitStatus::PlatformFailed;
     }
 
     const bool wantShot = !options.screenshotPath.empty();
@@ -82,7 +84,7 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
     const int64_t shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame
                               : options.frames > 0       ? options.frames
                                                          : -1;
-    int rc = 0;
+    int rc = ExitStatus::Ok;
     bool shotTaken = false;
     int64_t frame = 0;
     FrameStatsRecorder stats;
@@ -107,9 +109,9 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
         if (shotFrame < 0 && frame > 0) {
             rc = WriteShot(*platform, options.screenshotPath, frame);
         } else {
-            std::fprintf(stderr, "screenshot: frame %lld was never reached (the run stopped after %lld frames)\n",
-                         static_cast<long long>(shotFrame), static_cast<long long>(frame));
-            rc = 3;
+            engine::Debug::LogError("screenshot: frame " + std::to_string(shotFrame) +
+                                    " was never reached (the run stopped after " + std::to_string(frame) + " frames)");
+            rc = ExitStatus::ScreenshotFailed;
         }
     }
 

@@ -29,8 +29,8 @@ struct RunOptions {
 // Time::TargetFrameRate(). Ends with engine::World::Shutdown() and uninstalls what it installed.
 // Scenes are the caller's: register and load them before calling Run.
 // With frameStats, the last thing it prints to stdout is one line of JSON (FrameStatsJson).
-// Returns 0; 1 when the platform cannot start; 3 when the screenshot cannot be taken or
-// written (with a message on stderr).
+// Returns an ExitStatus: Ok, PlatformFailed, or ScreenshotFailed when the screenshot cannot be
+// taken or written (each failure named through the log).
 int Run(const RunOptions& options, std::function<void()> onFrame = {});
 
 } // namespace platform

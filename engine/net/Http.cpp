@@ -145,6 +145,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// curl takes 0 as "no time-out": a silent server would hold the transfer, and whoever waits for
+// it, for ever. So every transfer has one, and none waits longer than ten minutes.
+long Bounded(long ms, long fallback) {
+    constexpr long kLongestMs = 10L * 60 * 1000;
+    return ms > 0 ? std::min(ms, kLongestMs) : fallback;
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return HttpTransfer::StopRequested(*static_cast<const HttpRequest*>(user)) ? 1 : 0;
 }
@@ -302,6 +309,8 @@ HttpResult HttpTransfer::Perform(HttpRequest& req) {
 
 std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions options,
                                        std::function<void(const HttpResult&)> onDone) {
+    options.connectTimeoutMs = Bounded(options.connectTimeoutMs, HttpOptions{}.connectTimeoutMs);
+    options.totalTimeoutMs = Bounded(options.totalTimeoutMs, HttpOptions{}.totalTimeoutMs);
     auto req = std::make_shared<HttpRequest>(HttpRequest::Key{}, url, options, std::move(onDone));
 
     // Refusals still go through the queue so callers see one completion path, always in a later frame.

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// Time-outs of 0 or less are taken as the defaults, and none is longer than ten minutes.
 struct HttpOptions {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 10000;

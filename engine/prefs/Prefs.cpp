@@ -18,6 +18,7 @@
 #include <utility>
 #include <variant>
 #include <vector>
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {
@@ -71,7 +72,8 @@ void Emit(const std::string& message) {
     if (S().sink) {
         S().sink(message);
     } else {
-        std::cerr << message << '\n';
+        // Each of these means changes that may not reach the disk.
+        Debug::LogError(message);
     }
 }
 

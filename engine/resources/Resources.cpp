@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <thread>
 
@@ -120,17 +121,20 @@ std::string CurrentRoot() {
     return s.root ? *s.root : Application::AssetsPath();
 }
 
-const std::vector<std::string_view>& Extensions(ResourceKind kind) {
-    static const std::vector<std::string_view> text{".txt", ".csv", ".json", ".xml", ".bytes"};
-    static const std::vector<std::string_view> sprite{".png", ".jpg", ".bmp"};
-    static const std::vector<std::string_view> audio{".wav", ".ogg", ".mp3"};
+// Constants with nothing to destroy: the worker walks them, and a worker still reading when the
+// process ends must not find them gone.
+constexpr std::array<std::string_view, 5> kTextExtensions{".txt", ".csv", ".json", ".xml", ".bytes"};
+constexpr std::array<std::string_view, 3> kSpriteExtensions{".png", ".jpg", ".bmp"};
+constexpr std::array<std::string_view, 3> kAudioExtensions{".wav", ".ogg", ".mp3"};
+
+std::span<const std::string_view> Extensions(ResourceKind kind) {
     switch (kind) {
         case ResourceKind::Text:
-        case ResourceKind::Bytes: return text;
-        case ResourceKind::Sprite: return sprite;
-        case ResourceKind::Audio: return audio;
+        case ResourceKind::Bytes: return kTextExtensions;
+        case ResourceKind::Sprite: return kSpriteExtensions;
+        case ResourceKind::Audio: return kAudioExtensions;
     }
-    return text;
+    return kTextExtensions;
 }
 
 bool Cacheable(ResourceKind kind) { return kind == ResourceKind::Sprite || kind == ResourceKind::Audio; }
@@ -370,7 +374,7 @@ Resources::Named Resources::LoadAll(const std::string& folder, ResourceKind kind
         Refuse(folder);
         return out;
     }
-    const auto& extensions = Extensions(kind);
+    const auto extensions = Extensions(kind);
     // Best-ranked file per stem, like a single load of that stem would pick.
     std::map<std::string, std::pair<size_t, std::string>> best; // stem -> (rank, file name)
     std::error_code ec;

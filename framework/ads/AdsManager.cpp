@@ -22,19 +22,19 @@ namespace {
 
 std::string Describe(const AdError& e) { return "code=" + std::to_string(e.code) + " description=" + e.description; }
 
-// Settings give milliseconds for latencies and seconds for durations.
-float Seconds(const char* key, double def) { return static_cast<float>(TQUL::Config::Settings::GetNumber(key, def)); }
+// Settings give milliseconds for latencies and seconds for durations, both inside their ranges.
+float Number(const char* key) { return static_cast<float>(TQUL::Config::Settings::GetNumber(key)); }
 
 } // namespace
 
 sdk::ads::SimulationProfile AdsManager::ProfileFromSettings() {
     sdk::ads::SimulationProfile p;
-    p.interstitialLatency = Seconds("ads_interstitial_latency_ms", 800.0) / 1000.0f;
-    p.rewardedLatency = Seconds("ads_rewarded_latency_ms", 1200.0) / 1000.0f;
-    p.bannerLatency = Seconds("ads_banner_latency_ms", 500.0) / 1000.0f;
-    p.fillRate = TQUL::Config::Settings::GetNumber("ads_fill_rate", 1.0);
-    p.interstitialSeconds = Seconds("ads_interstitial_seconds", 5.0);
-    p.rewardedSeconds = Seconds("ads_rewarded_seconds", 15.0);
+    p.interstitialLatency = Number("ads_interstitial_latency_ms") / 1000.0f;
+    p.rewardedLatency = Number("ads_rewarded_latency_ms") / 1000.0f;
+    p.bannerLatency = Number("ads_banner_latency_ms") / 1000.0f;
+    p.fillRate = TQUL::Config::Settings::GetNumber("ads_fill_rate");
+    p.interstitialSeconds = Number("ads_interstitial_seconds");
+    p.rewardedSeconds = Number("ads_rewarded_seconds");
     return p;
 }
 

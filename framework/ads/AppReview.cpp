@@ -36,8 +36,7 @@ void AppReview::OnDestroy() {
 void AppReview::Request() { StartCoroutine(Review()); }
 
 engine::Routine AppReview::Review() {
-    const auto quotaDays = static_cast<int>(TQUL::Config::Settings::GetNumber(
-        "review_quota_days", sdk::review::ReviewManager::DefaultQuotaDays));
+    const auto quotaDays = static_cast<int>(TQUL::Config::Settings::GetWhole("review_quota_days"));
     sdk::review::ReviewManager manager(quotaDays);
     std::shared_ptr<sdk::review::ReviewOperation> request = manager.RequestReviewFlow();
     auto requested = engine::Wait::Until([request] { return request->IsDone(); });

@@ -1,15 +1,39 @@
 #include "framework/config/Settings.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include "framework/config/SettingsTable.h"
+
+extern char** environ;
 
 namespace TQUL::Config {
 namespace {
 
-nlohmann::json g_values = nlohmann::json::object();
+nlohmann::json g_loaded = nlohmann::json::object();    // files and environment, checked
+nlohmann::json g_overrides = nlohmann::json::object(); // Set, checked
 std::vector<std::string> g_problems;
+
+const nlohmann::json* Current(const std::string& key) {
+    if (auto it = g_overrides.find(key); it != g_overrides.end()) return &*it;
+    if (auto it = g_loaded.find(key); it != g_loaded.end()) return &*it;
+    return nullptr;
+}
+
+const nlohmann::json& ValueOf(const SettingSpec& spec) {
+    const nlohmann::json* v = Current(spec.key);
+    return v ? *v : spec.def;
+}
+
+// True when `value` may stand for the key; otherwise says why, and what is used instead.
+bool Accept(const SettingSpec& spec, const nlohmann::json& value, const std::string& source, const std::string& shown) {
+    const auto refusal = spec.Refusal(value);
+    if (!refusal) return true;
+    g_problems.push_back("setting \"" + std::string(spec.key) + "\" = " + shown + " (" + source + ") is " + *refusal +
+                         ": allowed is " + spec.Allowed() + "; using the default " + spec.Show(ValueOf(spec)));
+    return false;
+}
 
 void MergeFile(const std::string& path, bool required) {
     std::ifstream in(path);
@@ -25,74 +49,104 @@ void MergeFile(const std::string& path, bool required) {
         return;
     }
     for (auto& [k, v] : parsed.items()) {
-        if (g_values.contains(k) && !g_values[k].is_null() && v.type() != g_values[k].type() &&
-            !(v.is_number() && g_values[k].is_number())) {
-            g_problems.push_back("setting \"" + k + "\" in " + path + " has the wrong type; it was ignored");
+        const SettingSpec* spec = SettingsTable::Find(k);
+        if (!spec) {
+            g_problems.push_back("setting \"" + k + "\" (" + path + ") is unknown; it was ignored");
             continue;
         }
-        g_values[k] = v;
+        if (Accept(*spec, v, path, spec->Show(v))) g_loaded[k] = v;
     }
 }
 
+std::string VariableName(const std::string& key) {
+    std::string name = "CRIBSHEET_";
+    for (char c : key) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 void MergeEnvironment() {
-    const nlohmann::json known = g_values; // only keys that have a default can be overridden
-    for (auto& [k, v] : known.items()) {
-        std::string name = "CRIBSHEET_";
-        for (char c : k) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const SettingSpec& spec : SettingsTable::All()) {
+        const std::string name = VariableName(spec.key);
         const char* env = std::getenv(name.c_str());
         if (!env) continue;
-        if (v.is_number()) {
-            char* end = nullptr;
-            double d = std::strtod(env, &end);
-            if (end == env || *end != '\0') {
-                g_problems.push_back("environment " + name + " is not a number; it was ignored");
-                continue;
-            }
-            g_values[k] = d;
-        } else if (v.is_boolean()) {
-            std::string s = env;
-            g_values[k] = s == "1" || s == "true" || s == "yes";
-        } else {
-            g_values[k] = std::string(env);
-        }
+        const std::string source = "environment " + name;
+        const std::string shown = spec.secret ? spec.Show(std::string(env)) : "\"" + std::string(env) + "\"";
+        // Text that does not even read as the type is refused like a string in a file would be.
+        const nlohmann::json value = spec.FromText(env).value_or(nlohmann::json(env));
+        if (Accept(spec, value, source, shown)) g_loaded[spec.key] = value;
+    }
+    // A misspelt variable would otherwise be silently without effect.
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name.rfind("CRIBSHEET_", 0) != 0 || SettingsTable::IsOtherVariable(name)) continue;
+        bool known = false;
+        for (const SettingSpec& spec : SettingsTable::All()) known = known || VariableName(spec.key) == name;
+        if (!known) g_problems.push_back("environment " + name + " names no setting; it was ignored");
     }
 }
 
 } // namespace
 
 void Settings::Load(const std::string& assetsDir, const std::string& dataDir) {
-    g_values = nlohmann::json::object();
+    g_loaded = nlohmann::json::object();
+    g_overrides = nlohmann::json::object();
     g_problems.clear();
     MergeFile(assetsDir + "/settings.json", true);
     if (!dataDir.empty()) MergeFile(dataDir + "/settings.json", false);
     MergeEnvironment();
 }
 
-void Settings::Set(const std::string& key, nlohmann::json value) { g_values[key] = std::move(value); }
-
-std::string Settings::GetString(const std::string& key, const std::string& def) {
-    auto it = g_values.find(key);
-    return it != g_values.end() && it->is_string() ? it->get<std::string>() : def;
+bool Settings::Set(const std::string& key, nlohmann::json value) {
+    const SettingSpec* spec = SettingsTable::Find(key);
+    if (!spec) {
+        g_problems.push_back("setting \"" + key + "\" is unknown; it was ignored");
+        return false;
+    }
+    g_overrides.erase(key);
+    if (!Accept(*spec, value, "set", spec->Show(value))) return false;
+    g_overrides[key] = std::move(value);
+    return true;
 }
 
-double Settings::GetNumber(const std::string& key, double def) {
-    auto it = g_values.find(key);
-    return it != g_values.end() && it->is_number() ? it->get<double>() : def;
+std::string Settings::GetString(const std::string& key) {
+    const SettingSpec* spec = SettingsTable::Find(key);
+    if (!spec) return "";
+    const nlohmann::json& v = ValueOf(*spec);
+    return v.is_string() ? v.get<std::string>() : "";
 }
 
-bool Settings::GetBool(const std::string& key, bool def) {
-    auto it = g_values.find(key);
-    return it != g_values.end() && it->is_boolean() ? it->get<bool>() : def;
+double Settings::GetNumber(const std::string& key) {
+    const SettingSpec* spec = SettingsTable::Find(key);
+    if (!spec) return 0.0;
+    const nlohmann::json& v = ValueOf(*spec);
+    return v.is_number() ? v.get<double>() : 0.0;
 }
 
-bool Settings::Has(const std::string& key) { return g_values.contains(key); }
+int64_t Settings::GetWhole(const std::string& key) {
+    // Checked against a range that fits, so the conversion is defined.
+    return static_cast<int64_t>(std::trunc(GetNumber(key)));
+}
+
+bool Settings::GetBool(const std::string& key) {
+    const SettingSpec* spec = SettingsTable::Find(key);
+    if (!spec) return false;
+    const nlohmann::json& v = ValueOf(*spec);
+    return v.is_boolean() && v.get<bool>();
+}
+
+bool Settings::Has(const std::string& key) { return Current(key) != nullptr; }
 const std::vector<std::string>& Settings::Problems() { return g_problems; }
 
 void Settings::Reset() {
-    g_values = nlohmann::json::object();
+    g_loaded = nlohmann::json::object();
+    g_overrides = nlohmann::json::object();
     g_problems.clear();
 }
 
-bool Settings::IsSecret(const std::string& key) { return key == "ad_app_key" || key == "attribution_api_key"; }
+bool Settings::IsSecret(const std::string& key) {
+    const SettingSpec* spec = SettingsTable::Find(key);
+    return spec && spec->secret;
+}
 
 } // namespace TQUL::Config

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
@@ -6,17 +7,25 @@
 namespace TQUL::Config {
 
 // The game's settings: outside identities (advert app key, attribution key, time endpoint) and
-// simulator knobs. Defaults ship in assets/settings.json; the data folder's settings.json
-// overrides them, then environment variables CRIBSHEET_<KEY> (upper case), then the command line.
+// simulator knobs. Each one's type, range and default are in SettingsTable. Values ship in
+// assets/settings.json; the data folder's settings.json overrides them, then environment variables
+// CRIBSHEET_<KEY> (upper case), then the command line.
 class Settings {
 public:
-    // Loads and validates. Problems (unreadable or malformed files, bad values) are collected
-    // as messages naming the setting; a bad value falls back to the shipped default.
+    // Loads and checks every source against the table. A problem (an unreadable or malformed
+    // file, an unknown key, a value of the wrong type or out of range) becomes one message naming
+    // the key, the value, what is allowed and the value used instead; a bad value is dropped, so
+    // the source beneath it (in the end the table's default) still stands.
     static void Load(const std::string& assetsDir, const std::string& dataDir);
-    static void Set(const std::string& key, nlohmann::json value); // command line, tests
-    static std::string GetString(const std::string& key, const std::string& def = "");
-    static double GetNumber(const std::string& key, double def = 0.0);
-    static bool GetBool(const std::string& key, bool def = false);
+    // Command line and tests, checked the same way: a refused value is reported in Problems()
+    // and drops an earlier Set of the key. Returns whether the value was taken.
+    static bool Set(const std::string& key, nlohmann::json value);
+    // A known key's value, or its default when nothing set it; unknown keys read as empty/0/false.
+    static std::string GetString(const std::string& key);
+    static double GetNumber(const std::string& key);
+    static int64_t GetWhole(const std::string& key);
+    static bool GetBool(const std::string& key);
+    // True when a source (file, environment, Set) gave the key a value.
     static bool Has(const std::string& key);
     static const std::vector<std::string>& Problems();
     static void Reset();

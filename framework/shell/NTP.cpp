@@ -12,20 +12,11 @@ namespace TQUL::Utils {
 
 namespace {
 
-constexpr double kDefaultConnectMs = 3000.0;
-constexpr double kDefaultTotalMs = 5000.0;
 // A reply outside these is no time at all (a server's placeholder, an overflowed counter): the
 // device clock serves better. Ahead is generous, since a device clock reset to its factory date
 // is one reason to ask the network.
 constexpr int64_t kEarliestReply = 1577836800;             // 2020-01-01 00:00:00 UTC
 constexpr int64_t kLatestAheadOfDevice = 10 * 366 * 86400; // ten years
-
-long TimeoutSetting(const char* key, double def) {
-    const double v = TQUL::Config::Settings::GetNumber(key, def);
-    // A year of milliseconds is plenty; the cap keeps the cast defined.
-    if (!std::isfinite(v) || v < 1.0 || v > 3.2e10) return static_cast<long>(def);
-    return static_cast<long>(v);
-}
 
 int64_t TruncateSeconds(double s) {
     // DateTime keeps s inside years 1..9999, so the cast is defined.
@@ -144,8 +135,10 @@ std::optional<int64_t> NTP::ParseReply(std::string_view body) {
 
 engine::HttpOptions NTP::RequestOptions() {
     engine::HttpOptions o;
-    o.connectTimeoutMs = TimeoutSetting("time_connect_timeout_ms", kDefaultConnectMs);
-    o.totalTimeoutMs = TimeoutSetting("time_total_timeout_ms", kDefaultTotalMs);
+    // Their ranges keep both above zero (curl's "for ever") and short enough that a silent
+    // server holds the start up for seconds, not for ever.
+    o.connectTimeoutMs = static_cast<long>(TQUL::Config::Settings::GetWhole("time_connect_timeout_ms"));
+    o.totalTimeoutMs = static_cast<long>(TQUL::Config::Settings::GetWhole("time_total_timeout_ms"));
     o.maxBodyBytes = 4096; // a number, not a page
     return o;
 }

@@ -17,8 +17,9 @@ namespace TQUL::Utils {
 // The address is NTP_URL; a component's Awake fills it from the setting "time_url" when nothing
 // has been assigned. An empty address means no service is configured: the request fails at once,
 // without touching the network. Requests always carry the time-outs "time_connect_timeout_ms"
-// and "time_total_timeout_ms" (3000 / 5000 ms by default) so start-up never hangs on a dead
-// endpoint.
+// and "time_total_timeout_ms" (3000 / 5000 ms by default, at most 10 / 30 s) so start-up never
+// hangs on a dead endpoint: a silent server costs the start the total time-out, then the device
+// clock stands in.
 class NTP : public engine::Behaviour {
 public:
     static inline std::string NTP_URL;
@@ -53,7 +54,7 @@ public:
     // surrounding spaces, tabs and line breaks ignored, must be decimal digits only and fit in
     // 64 bits. Anything else is none.
     static std::optional<int64_t> ParseReply(std::string_view body);
-    // The time-outs from the settings; missing or non-positive values give the defaults.
+    // The time-outs from the settings, inside their ranges (a refused value gives the default).
     static engine::HttpOptions RequestOptions();
 
     // Forgets the address (tests).

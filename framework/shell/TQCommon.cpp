@@ -137,7 +137,7 @@ Routine TQCommon::StartUp() {
     SetAppDataKey();
 
     // A shipped game writes no log lines once it is up; "debug_log" keeps them for development.
-    if (!TQUL::Config::Settings::GetBool("debug_log", false)) engine::Debug::SetEnabled(false);
+    if (!TQUL::Config::Settings::GetBool("debug_log")) engine::Debug::SetEnabled(false);
 
     if (!AppDataExists()) {
         AppData.emplace();

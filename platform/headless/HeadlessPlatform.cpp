@@ -1,8 +1,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <cstdio>
 #include <thread>
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -84,7 +84,7 @@ void HeadlessPlatform::Uninstall() {
 
 void HeadlessPlatform::PrepareCapture() {
     std::string error;
-    if (!EnsureBackend(error)) std::fprintf(stderr, "headless: %s\n", error.c_str());
+    if (!EnsureBackend(error)) engine::Debug::LogError("headless: " + error);
 }
 
 engine::TexturePtr HeadlessPlatform::Capture() {

@@ -1,6 +1,7 @@
 #include "sdk/ads/AdOverlay.h"
 
 #include <cmath>
+#include <limits>
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +21,14 @@ using sdk::ui::Paint;
 
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kInk{0.08f, 0.08f, 0.1f, 1.0f};
+
+// Rounded up and saturated: a float at or past 2^31 converted as it is would be undefined (and
+// reads "-2147483648 s" on this machine).
+int WholeSecondsLeft(float seconds) {
+    if (!(seconds > 0.0f)) return 0;
+    if (seconds >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::ceil(seconds));
+}
 
 } // namespace
 
@@ -94,7 +103,7 @@ void AdOverlay::SetFinished() {
 void AdOverlay::ShowCountdown() {
     engine::Text* label = _countdown.Get();
     if (!label) return;
-    const int whole = static_cast<int>(std::ceil(_remaining));
+    const int whole = WholeSecondsLeft(_remaining);
     if (_kind == Kind::Rewarded)
         label->SetText(_finished ? "Reward earned! Tap \xC3\x97 to close" : "Reward in " + std::to_string(whole) + " s");
     else

@@ -1,6 +1,7 @@
 #include "sdk/ads/MediationNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -110,10 +111,10 @@ void Report(std::function<void()> fn) {
     });
 }
 
-float LatencyOf(float profileValue) {
-    const float v = S().script.latency.value_or(profileValue);
-    return v > 0.0f ? v : 0.0f;
-}
+// A countdown of 1e9 s would never move (1/60 is below a float's step there) and NaN never ends.
+float Bounded(float seconds) { return seconds > 0.0f ? std::min(seconds, SimulationProfile::LongestSeconds) : 0.0f; }
+
+float LatencyOf(float profileValue) { return Bounded(S().script.latency.value_or(profileValue)); }
 
 bool DecideFill() {
     const State& s = S();
@@ -488,7 +489,10 @@ AdEvents& MediationNetwork::Events() { return S().events; }
 
 void MediationNetwork::SetProfile(const SimulationProfile& profile) {
     SimulationProfile p = profile;
-    p.fillRate = std::clamp(p.fillRate, 0.0, 1.0);
+    p.fillRate = std::isnan(p.fillRate) ? 0.0 : std::clamp(p.fillRate, 0.0, 1.0);
+    for (float* seconds : {&p.interstitialLatency, &p.rewardedLatency, &p.bannerLatency, &p.interstitialSeconds,
+                           &p.rewardedSeconds, &p.rewardedRetrySeconds})
+        *seconds = Bounded(*seconds);
     S().profile = p;
 }
 

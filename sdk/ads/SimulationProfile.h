@@ -3,8 +3,11 @@
 namespace sdk::ads {
 
 // How the simulated network behaves by default (the game fills it from its settings). Times are
-// seconds of real time; out-of-range values are clamped when used.
+// seconds of real time; SetProfile clamps each to 0..LongestSeconds (NaN counts as 0), so an
+// advert's countdown always ends and a load always answers.
 struct SimulationProfile {
+    static constexpr float LongestSeconds = 60.0f;
+
     float interstitialLatency = 0.8f;
     float rewardedLatency = 1.2f;
     float bannerLatency = 0.5f;

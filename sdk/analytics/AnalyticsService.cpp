@@ -1,13 +1,13 @@
 #include "sdk/analytics/AnalyticsService.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 
 namespace sdk::analytics {
@@ -46,7 +46,7 @@ void Report(const std::string& message) {
         Sink()(message);
         return;
     }
-    std::fprintf(stderr, "%s\n", message.c_str());
+    engine::Debug::LogWarning(message);
 }
 
 // Reports the first failure of a streak only, so a read-only folder gives one line, not one per event.

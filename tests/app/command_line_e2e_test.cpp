@@ -26,6 +26,9 @@ TEST(CommandLine, BadValuesAreNamedWithTheReason) {
         {"--bot-risk much", "\"much\" is not a number"},
         {"--bot-risk 2", "\"2\" is not from 0 to 1"},
         {"--stages 3", "--stages counts the bot's stages; it needs --autoplay"},
+        {"--no-such-option", "--no-such-option"},
+        {"--window 0x960", "--window \"0x960\""},
+        {"--scene Nowhere", "there is no scene named \"Nowhere\""},
     };
     const auto dir = cstest::TempDir("command_line");
     ASSERT_FALSE(dir.empty());
@@ -34,8 +37,9 @@ TEST(CommandLine, BadValuesAreNamedWithTheReason) {
         int status = 0;
         const std::string out =
             RunCribsheet(std::string("--headless --time-url '' --data-dir ") + dir.string() + " " + c.args, status, true);
-        EXPECT_NE(ExitCode(status), 0);
+        EXPECT_EQ(ExitCode(status), 2) << "every refusal ends with the same status";
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("[error] cribsheet: "), std::string::npos) << "named through the log: " << out;
         EXPECT_EQ(out.find("Load Common-Scene"), std::string::npos) << "refused before the game starts: " << out;
     }
     std::error_code ec;

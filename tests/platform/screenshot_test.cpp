@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
@@ -186,35 +187,17 @@ private:
     bool _up = false;
 };
 
-// What a call writes to standard error.
-template <class F> std::string StandardErrorOf(F&& f) {
-    std::fflush(stderr);
-    char path[] = "/tmp/cs_stderr_XXXXXX";
-    int fd = ::mkstemp(path);
-    int saved = ::dup(2);
-    ::dup2(fd, 2);
-    f();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    std::string text;
-    ::lseek(fd, 0, SEEK_SET);
-    char buf[512];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    ::close(fd);
-    ::unlink(path);
-    return text;
-}
-
 TEST_F(RunnerTest, AWindowWithoutOpenGLSaysWhatIsMissing) {
     // SDL's dummy video driver has no GL at all, like a machine without a driver.
     BuildScene();
     platform::RunOptions o;
     o.frames = 3;
-    int rc = 0;
-    std::string err = StandardErrorOf([&] { rc = platform::Run(o); });
-    EXPECT_EQ(rc, 1);
-    EXPECT_NE(err.find("OpenGL"), std::string::npos) << err;
+    EXPECT_EQ(platform::Run(o), 1);
+    // Through the engine's log, as an error, so no switch can mute it.
+    const auto said = std::find_if(logs.begin(), logs.end(), [](const std::string& l) {
+        return l.rfind("error: sdl platform: ", 0) == 0 && l.find("OpenGL") != std::string::npos;
+    });
+    EXPECT_NE(said, logs.end()) << ::testing::PrintToString(logs);
 }
 
 TEST_F(RunnerTest, AWindowOnARealDisplayDrawsWithGlesAndTakesAFullSizeScreenshot) {

@@ -1,4 +1,5 @@
 #include "engine/resources/Resources.h"
+#include "engine/EngineSystems.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/MainThread.h"
@@ -432,6 +433,27 @@ TEST_F(ResourcesTest, ShutdownAbandonsPendingLoadsAndLoadsStartAgain) {
     ASSERT_TRUE(StepUntilDone([&] { return after->IsDone(); }));
     ASSERT_NE(after->GetText(), nullptr);
     EXPECT_EQ(*after->GetText(), "stage");
+}
+
+// The process ends while the worker walks a long queue. With the engine's teardown first (what
+// main does) or with only the static destructors left to stop it, the worker must be gone before
+// anything it reads is destroyed; the sanitizer build would name a read of freed memory.
+TEST_F(ResourcesTest, EndingTheProcessWhileTheWorkerIsBusyIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool teardown : {true, false}) {
+        SCOPED_TRACE(teardown ? "StopEngineThreads, then exit" : "exit alone");
+        EXPECT_EXIT(
+            {
+                std::vector<std::shared_ptr<engine::ResourceRequest>> pending;
+                for (int i = 0; i < 20000; ++i)
+                    pending.push_back(Resources::LoadAsync("Missing/m" + std::to_string(i), ResourceKind::Bytes));
+                // Busy: a few reads are answered, thousands wait.
+                while (engine::MainThread::Pending() < 10) std::this_thread::yield();
+                if (teardown) engine::StopEngineThreads();
+                std::exit(pending.front()->IsDone() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(ResourcesTest, ResetRestoresApplicationAssetsRootAndEmptiesCache) {

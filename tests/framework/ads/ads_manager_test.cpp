@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -179,6 +181,25 @@ TEST_F(AdsFixture, AnInterstitialNotReadyIsLoadedThenShown) {
     EXPECT_EQ(o.result, true);
     EXPECT_FALSE(SoundPaused());
     EXPECT_FALSE(LoadingShown());
+}
+
+// The durations reach the network through the settings: a day-long or overflowing one is refused
+// there and the advert still ends on the shipped default.
+TEST_F(AdsFixture, AHugeAdvertDurationSettingIsRefusedAndTheAdvertStillEnds) {
+    std::ofstream(std::filesystem::path(dir) / "settings.json") << R"({"ads_interstitial_seconds": 1e9})";
+    TQUL::Config::Settings::Load(CS_ASSETS_DIR, dir);
+    ASSERT_EQ(TQUL::Config::Settings::Problems().size(), 1u);
+    EXPECT_NE(TQUL::Config::Settings::Problems()[0].find("\"ads_interstitial_seconds\" = 1e+09"), std::string::npos)
+        << TQUL::Config::Settings::Problems()[0];
+    StartManager();
+    Script().autoClose = true;
+    Outcome o;
+    StartInterstitial(o);
+    ASSERT_TRUE(StepUntil([] { return Overlay() != nullptr; }, 120));
+    EXPECT_EQ(Overlay()->CountdownLabel()->GetText(), "Ad ends in 5 s");
+    ASSERT_TRUE(StepUntil([&] { return o.calls > 0; }, 60 * 60 + 60)) << "within the longest advert";
+    EXPECT_EQ(o.result, true);
+    EXPECT_FALSE(SoundPaused());
 }
 
 class InterstitialTimeout : public AdsFixture, public ::testing::WithParamInterface<float> {};

@@ -29,6 +29,7 @@
 #include "framework/config/Settings.h"
 #include "framework/data/Prefs.h"
 #include "framework/shell/LoadingManager.h"
+#include "framework/shell/NTP.h"
 #include "framework/shell/TQCommon.h"
 #include "framework/shell/TimeManager.h"
 #include "platform/headless/NullAudio.h"
@@ -168,6 +169,34 @@ INSTANTIATE_TEST_SUITE_P(Routes, LaunchTimeTest,
                              std::string r = info.param.route;
                              return r.empty() ? std::string("NoEndpoint") : r.substr(1);
                          });
+
+// Time-outs of a year in the player's settings are refused: a server that never answers holds the
+// start for the shipped time-out only, then the device clock stands in and the title comes.
+TEST_F(LaunchTest, ASilentTimeServerHoldsTheStartOnlyForTheCappedTimeOut) {
+    std::ofstream(std::filesystem::path(dir) / "settings.json")
+        << R"({"time_total_timeout_ms": 3.2e10, "time_connect_timeout_ms": 2147483647})";
+    Settings::Load(CS_ASSETS_DIR, dir);
+    EXPECT_EQ(Settings::Problems().size(), 2u) << ::testing::PrintToString(Settings::Problems());
+    Settings::Set("debug_log", true);
+    Settings::Set("ads_interstitial_latency_ms", 0);
+    UseTimeRoute("/hang");
+    const engine::HttpOptions options = TQUL::Utils::NTP::RequestOptions();
+    EXPECT_EQ(options.totalTimeoutMs, 5000);
+    EXPECT_EQ(options.connectTimeoutMs, 3000);
+
+    engine::SceneManager::LoadScene("AppLaunch");
+    // Fixed frames; only the HTTP time-out itself runs on the wall clock. The deadline is generous
+    // so a loaded machine cannot fail it, and far below what the refused values would wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.totalTimeoutMs) + 20s;
+    while (!engine::Application::Interactive() && std::chrono::steady_clock::now() < deadline) {
+        Step();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(engine::Application::Interactive()) << "the title never took a tap";
+    EXPECT_EQ(server.HangsAccepted(), 1);
+    EXPECT_TRUE(HasLog("NTP: time request failed: timed out"));
+    EXPECT_EQ(TQCommon::Inst->AppData->LastLaunchTimeUnix, static_cast<int64_t>(kDeviceNow));
+}
 
 // ---------------------------------------------------------------- order of scenes and events
 

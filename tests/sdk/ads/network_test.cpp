@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -329,6 +330,68 @@ TEST_F(NetworkTest, APausedApplicationHoldsTheCountdown) {
     Frame(125);
     EXPECT_TRUE(MediationNetwork::CurrentOverlay()->Finished());
     EXPECT_TRUE(Reported("Rewarded:DefaultRewardedVideo"));
+}
+
+// However long a profile asks an advert to run, it runs at most a minute: a countdown of 1e9 s
+// would never move (a frame is below a float's step there) and NaN would never end.
+struct Duration {
+    float seconds;
+    const char* label; // the read-out as the advert opens
+};
+
+void PrintTo(const Duration& d, std::ostream* os) { *os << d.seconds << " s"; }
+
+class AdvertDuration : public NetworkTest, public ::testing::WithParamInterface<Duration> {};
+
+TEST_P(AdvertDuration, IsBoundedSoTheAdvertAlwaysBecomesClosable) {
+    sdk::ads::SimulationProfile p = MediationNetwork::Profile();
+    p.interstitialSeconds = GetParam().seconds;
+    p.rewardedSeconds = GetParam().seconds;
+    MediationNetwork::SetProfile(p);
+    InitReady();
+    MediationNetwork::Script().fill = Fill::Always;
+    MediationNetwork::LoadInterstitial();
+    ASSERT_TRUE(FrameUntil([] { return MediationNetwork::IsInterstitialReady(); }));
+    MediationNetwork::ShowInterstitial();
+    AdOverlay* overlay = MediationNetwork::CurrentOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->CountdownLabel()->GetText(), GetParam().label);
+    // A minute of frames, and one more.
+    const int cap = static_cast<int>(sdk::ads::SimulationProfile::LongestSeconds * 60.0f) + 1;
+    ASSERT_TRUE(FrameUntil([&] { return overlay->Finished(); }, cap));
+    overlay->CloseButton()->Press();
+    Frame();
+    EXPECT_EQ(reports.back(), "InterstitialClosed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, AdvertDuration,
+                         ::testing::Values(Duration{1e9f, "Ad ends in 60 s"}, Duration{86400.0f, "Ad ends in 60 s"},
+                                           Duration{2147483647.0f, "Ad ends in 60 s"},
+                                           Duration{std::numeric_limits<float>::infinity(), "Ad ends in 60 s"},
+                                           Duration{std::numeric_limits<float>::quiet_NaN(), "Ad ends in 0 s"},
+                                           Duration{-3.0f, "Ad ends in 0 s"}, Duration{2.5f, "Ad ends in 3 s"}));
+
+// The read-out rounds up and saturates: no duration can wrap it into a negative count.
+TEST_F(NetworkTest, TheCountdownReadOutSaturatesInsteadOfWrapping) {
+    const struct {
+        float seconds;
+        const char* label;
+    } cases[] = {
+        {3e9f, "Ad ends in 2147483647 s"},
+        {2147483648.0f, "Ad ends in 2147483647 s"},
+        {std::numeric_limits<float>::infinity(), "Ad ends in 2147483647 s"},
+        {2147483520.0f, "Ad ends in 2147483520 s"}, // the largest float below 2^31
+        {0.2f, "Ad ends in 1 s"},
+        {std::numeric_limits<float>::quiet_NaN(), "Ad ends in 0 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AdOverlay* overlay = AdOverlay::Create(AdOverlay::Kind::Interstitial, sdk::ads::AdCreative::Pick(), 1.0f);
+        overlay->SetRemaining(c.seconds);
+        EXPECT_EQ(overlay->CountdownLabel()->GetText(), c.label);
+        overlay->Dismiss();
+        Step();
+    }
 }
 
 TEST_F(NetworkTest, TheCloseButtonAnswersARealTouchAndTheBackdropSwallowsTheRest) {
