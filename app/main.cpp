@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     // Given empty, it means "no time service": the device clock stands in.
     if (cli.count("--time-url") > 0) TQUL::Config::Settings::Set("time_url", timeUrl);
     if (verbose) TQUL::Config::Settings::Set("debug_log", true);
-    for (auto& p : TQUL::Config::Settings::Problems()) std::fprintf(stderr, "cribsheet: %s\n", p.c_str());
+    for (auto& p : TQUL::Config::Settings::Problems()) engine::Debug::LogWarning("cribsheet: " + p);
 
     engine::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed)
                                         : static_cast<uint64_t>(engine::Clock::NowUnix() * 1000.0));

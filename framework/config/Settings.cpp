@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include "engine/data/DataLimits.h"
 
 namespace TQUL::Config {
 namespace {
@@ -12,19 +12,27 @@ nlohmann::json g_values = nlohmann::json::object();
 std::vector<std::string> g_problems;
 
 void MergeFile(const std::string& path, bool required) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, error;
+    switch (engine::DataLimits::ReadFile(path, text, error)) {
+    case engine::DataLimits::ReadStatus::Missing:
         if (required) g_problems.push_back("settings file " + path + " is missing; using built-in defaults");
         return;
+    case engine::DataLimits::ReadStatus::Refused:
+        g_problems.push_back("settings file " + path + " " + error + "; it was ignored");
+        return;
+    case engine::DataLimits::ReadStatus::Read:
+        break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, error);
+    if (!parsed) {
+        g_problems.push_back("settings file " + path + " is not usable JSON (" + error + "); it was ignored");
+        return;
+    }
+    if (!parsed->is_object()) {
         g_problems.push_back("settings file " + path + " is not a JSON object; it was ignored");
         return;
     }
-    for (auto& [k, v] : parsed.items()) {
+    for (auto& [k, v] : parsed->items()) {
         if (g_values.contains(k) && !g_values[k].is_null() && v.type() != g_values[k].type() &&
             !(v.is_number() && g_values[k].is_number())) {
             g_problems.push_back("setting \"" + k + "\" in " + path + " has the wrong type; it was ignored");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
+#include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::optional<T> LoadAsset(const std::string& path, const char* what,
 
 std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string& text, std::string* error) {
     try {
-        const auto json = nlohmann::json::parse(text);
+        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
         StageLayoutDataBase db;
         std::map<int, std::set<int>> inner;
         for (const auto& l : json.at("layouts")) {
@@ -70,7 +71,7 @@ std::optional<StageLayoutDataBase> StageLayoutDataBase::Load(const std::string& 
 
 std::optional<CheatObjDataBase> CheatObjDataBase::Parse(const std::string& text, std::string* error) {
     try {
-        const auto json = nlohmann::json::parse(text);
+        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
         CheatObjDataBase db;
         db.CheatObjectList = json.at("objects").get<std::vector<std::string>>();
         if (db.CheatObjectList.empty()) throw std::runtime_error("no cheat objects");
