@@ -161,9 +161,9 @@ std::string Save(pugi::xml_document& doc) {
 // Stops at the first element nested deeper than the data limit.
 class DepthCheck final : public pugi::xml_tree_walker {
 public:
-    bool for_each(pugi::xml_node&) override {
-        // depth() counts from 0 for the document element.
-        tooDeep = depth() + 1 > engine::DataLimits::MAX_DEPTH;
+    bool for_each(pugi::xml_node& node) override {
+        // depth() counts from 0 for the document element; text inside an element is no level.
+        tooDeep = node.type() == pugi::node_element && depth() + 1 > engine::DataLimits::MAX_DEPTH;
         return !tooDeep;
     }
     bool tooDeep = false;
