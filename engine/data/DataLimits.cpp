@@ -1,6 +1,9 @@
 #include "engine/data/DataLimits.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
@@ -148,6 +151,19 @@ nlohmann::json DataLimits::ParseJsonOrThrow(std::string_view text) {
     std::optional<nlohmann::json> doc = ParseJson<nlohmann::json>(text, error);
     if (!doc) throw std::runtime_error(error);
     return std::move(*doc);
+}
+
+int DataLimits::Int(const nlohmann::json& value, std::string_view what) {
+    constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    bool inRange = true;
+    if (value.is_number_unsigned()) inRange = value.get<uint64_t>() <= static_cast<uint64_t>(hi);
+    else if (value.is_number_integer()) inRange = value.get<int64_t>() >= lo && value.get<int64_t>() <= hi;
+    else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        inRange = std::isfinite(d) && d > static_cast<double>(lo) - 1.0 && d < static_cast<double>(hi) + 1.0;
+    }
+    if (!inRange) throw std::runtime_error(std::string(what) + " " + value.dump() + " is outside the integer range");
+    return value.get<int>();
 }
 
 template std::optional<nlohmann::json> DataLimits::ParseJson<nlohmann::json>(std::string_view, std::string&);

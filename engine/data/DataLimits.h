@@ -36,6 +36,11 @@ public:
     // For parsers whose failure path is an exception: std::runtime_error carrying the reason.
     static nlohmann::json ParseJsonOrThrow(std::string_view text);
 
+    // A JSON number as an int, a fraction cut toward zero as the library does. Throws
+    // std::runtime_error naming `what` for a number outside the int range (the library's own
+    // conversion of one is undefined behaviour) and the library's type_error for a non-number.
+    static int Int(const nlohmann::json& value, std::string_view what);
+
     // Why text of this size is refused; nullopt when it is within the limit.
     static std::optional<std::string> SizeProblem(std::size_t size, std::size_t maxBytes = MAX_BYTES);
     static std::string DepthProblem(int maxDepth = MAX_DEPTH);

@@ -39,7 +39,7 @@ std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::
         StageDatabase db;
         for (const auto& s : json.at("stages")) {
             Utility::Scriptable::StageElement e;
-            e.id = s.at("id").get<int>();
+            e.id = engine::DataLimits::Int(s.at("id"), "id");
             e._mainStage = s.at("main").get<std::string>();
             if (s.contains("bonus")) e._bonusStage = s.at("bonus").get<std::vector<std::string>>();
             db._stages.push_back(std::move(e));

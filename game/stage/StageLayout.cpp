@@ -33,17 +33,17 @@ std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string&
         std::map<int, std::set<int>> inner;
         for (const auto& l : json.at("layouts")) {
             StageLayoutElement e;
-            e.ID = l.at("id").get<int>();
-            e.InnerID = l.at("inner").get<int>();
+            e.ID = engine::DataLimits::Int(l.at("id"), "id");
+            e.InnerID = engine::DataLimits::Int(l.at("inner"), "inner");
             const std::string layout = l.at("layout").get<std::string>();
             if (layout == "Two") e.Layout = LayoutType::Two;
             else if (layout == "Three") e.Layout = LayoutType::Three;
             else throw std::runtime_error("layout \"" + layout + "\" is neither Two nor Three");
-            e.AnswerPos = l.value("answer", -1);
+            e.AnswerPos = l.contains("answer") ? engine::DataLimits::Int(l["answer"], "answer") : -1;
             for (const auto& o : l.at("objects")) {
-                const int mark = o.value("mark", 1);
+                const int mark = o.contains("mark") ? engine::DataLimits::Int(o["mark"], "mark") : 1;
                 if (mark < 0 || mark > 4) throw std::runtime_error("mark " + std::to_string(mark) + " is outside 0-4");
-                e.Object.push_back({o.at("obj").get<int>(), static_cast<MarkType>(mark)});
+                e.Object.push_back({engine::DataLimits::Int(o.at("obj"), "obj"), static_cast<MarkType>(mark)});
             }
             const std::string where = "group " + std::to_string(e.ID) + " question " + std::to_string(e.InnerID);
             if (static_cast<int>(e.Object.size()) < e.SlotCount())

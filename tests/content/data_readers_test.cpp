@@ -83,6 +83,8 @@ std::vector<Reader> Readers() {
     };
 }
 
+void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
+
 using Case = std::tuple<Reader, cstest::HostileInput>;
 
 class DataReaders : public ::testing::TestWithParam<Case> {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 #include "engine/data/DataLimits.h"
@@ -12,6 +13,8 @@ struct HostileInput {
     std::string text;
     const char* reason;
 };
+
+inline void PrintTo(const HostileInput& input, std::ostream* os) { *os << input.name; }
 
 inline std::string Nested(char open, char close, size_t depth) {
     return std::string(depth, open) + std::string(depth, close);
@@ -27,6 +30,7 @@ inline std::string NestedObjects(size_t depth) {
 inline std::vector<HostileInput> HostileJson() {
     return {
         {"NestedAHundredThousandDeep", Nested('[', ']', 100000), "nests deeper than 64"},
+        {"ValueNestedAHundredThousandDeep", "{\"notes\": " + Nested('[', ']', 100000) + "}", "nests deeper than 64"},
         {"ObjectsOneLevelTooDeep", NestedObjects(65), "nests deeper than 64"},
         {"Oversized", "{\"a\":\"" + std::string(engine::DataLimits::MAX_BYTES, 'x') + "\"}", "more than the"},
         {"Truncated", "{\"stages\": [{\"id\": 1, \"main\": \"Sta", "parse error"},
