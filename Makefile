@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-asan build debug bench bootstrap clean
+.PHONY: play test test-asan build debug bench fuzz bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -29,6 +29,21 @@ test-asan: bootstrap
 
 bench: build
 	build/release/bench/cribsheet_bench
+
+# Each libFuzzer target in turn for FUZZ_SECONDS, starting from its seeds in fuzz/corpus/<name>.
+# What it learns goes to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>: the
+# repository only changes when someone copies a reproducer into fuzz/corpus by hand.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= csv settings app_record stored_values currency time_reply stage_data
+fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
+#include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
 
 namespace content {
@@ -21,7 +22,7 @@ void ReadPositive(const nlohmann::json& j, const char* key, float& out) {
 ClassroomTuning ClassroomTuning::Parse(const std::string& jsonText) {
     ClassroomTuning t;
     try {
-        nlohmann::json j = nlohmann::json::parse(jsonText);
+        nlohmann::json j = engine::DataLimits::ParseJsonOrThrow(jsonText);
         if (!j.is_object()) throw std::invalid_argument("the top level is not an object");
         ClassroomTuning read;
         ReadPositive(j, "backTime", read.backTime);

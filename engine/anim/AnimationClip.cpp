@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include "engine/data/DataLimits.h"
 
 namespace engine {
 
@@ -110,12 +111,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(const std::string& jsonText, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-    if (j.is_discarded()) {
-        Fail(error, "clip JSON does not parse");
+    std::string why;
+    const std::optional<nlohmann::json> j = DataLimits::ParseJson<nlohmann::json>(jsonText, why);
+    if (!j) {
+        Fail(error, "clip JSON does not parse: " + why);
         return nullptr;
     }
-    return FromJson(j, error);
+    return FromJson(*j, error);
 }
 
 } // namespace engine

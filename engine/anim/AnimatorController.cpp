@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include "engine/anim/AnimatorStateInfo.h"
+#include "engine/data/DataLimits.h"
 
 namespace engine {
 
@@ -111,8 +112,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
         if (error) *error = msg;
         return nullptr;
     };
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-    if (j.is_discarded()) return fail("animator controller JSON does not parse");
+    std::string why;
+    std::optional<nlohmann::json> parsed = DataLimits::ParseJson<nlohmann::json>(jsonText, why);
+    if (!parsed) return fail("animator controller JSON does not parse: " + why);
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) return fail("animator controller JSON must be an object");
 
     auto ctrl = std::make_shared<AnimatorController>(j.value("name", std::string()));

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
+#include "engine/data/DataLimits.h"
 #include "engine/render/ImageCodec.h"
 
 #include <algorithm>
@@ -234,6 +235,14 @@ ReadResult Read(const std::string& root, const std::string& rel, ResourceKind ki
         if (!fs::is_regular_file(file, ec)) continue;
         r.found = true;
         r.file = file.string();
+        // Text is data to parse (JSON, CSV, XML): refused before it is read when too large.
+        if (kind == ResourceKind::Text) {
+            const std::uintmax_t size = fs::file_size(file, ec);
+            if (auto tooBig = ec ? std::nullopt : DataLimits::SizeProblem(static_cast<size_t>(size))) {
+                r.error = *tooBig;
+                return r;
+            }
+        }
         if (!ReadFile(file, r.bytes, r.error) && r.error.empty()) r.error = "read failed";
         return r;
     }

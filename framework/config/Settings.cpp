@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <optional>
+#include "engine/data/DataLimits.h"
 #include "framework/config/SettingsTable.h"
 
 extern char** environ;
@@ -36,19 +37,27 @@ bool Accept(const SettingSpec& spec, const nlohmann::json& value, const std::str
 }
 
 void MergeFile(const std::string& path, bool required) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, error;
+    switch (engine::DataLimits::ReadFile(path, text, error)) {
+    case engine::DataLimits::ReadStatus::Missing:
         if (required) g_problems.push_back("settings file " + path + " is missing; using built-in defaults");
         return;
+    case engine::DataLimits::ReadStatus::Refused:
+        g_problems.push_back("settings file " + path + " " + error + "; it was ignored");
+        return;
+    case engine::DataLimits::ReadStatus::Read:
+        break;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, error);
+    if (!parsed) {
+        g_problems.push_back("settings file " + path + " is not usable JSON (" + error + "); it was ignored");
+        return;
+    }
+    if (!parsed->is_object()) {
         g_problems.push_back("settings file " + path + " is not a JSON object; it was ignored");
         return;
     }
-    for (auto& [k, v] : parsed.items()) {
+    for (auto& [k, v] : parsed->items()) {
         const SettingSpec* spec = SettingsTable::Find(k);
         if (!spec) {
             g_problems.push_back("setting \"" + k + "\" (" + path + ") is unknown; it was ignored");

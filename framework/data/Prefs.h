@@ -5,6 +5,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
+#include "engine/data/DataLimits.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/data/Base64.h"
 #include "framework/data/SerializationException.h"
@@ -101,8 +102,11 @@ public:
     template <class T>
     static T Binary_Deserialize(const std::string& text) {
         const std::string bytes = Base64::Decode(text);
+        std::string why;
+        const std::optional<nlohmann::json> j = engine::DataLimits::ParseCbor<nlohmann::json>(bytes, why);
+        if (!j) throw SerializationException("stored bytes are not CBOR: " + why);
         try {
-            return nlohmann::json::from_cbor(bytes).template get<T>();
+            return j->template get<T>();
         } catch (const nlohmann::json::exception& e) {
             throw SerializationException(std::string("stored bytes are not the value asked for: ") + e.what());
         }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 #include <pugixml.hpp>
+#include "engine/data/DataLimits.h"
 #include "framework/data/InvalidCastException.h"
 #include "framework/data/SerializationException.h"
 
@@ -157,11 +158,27 @@ std::string Save(pugi::xml_document& doc) {
     return out.str();
 }
 
+// Stops at the first element nested deeper than the data limit.
+class DepthCheck final : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override {
+        // depth() counts from 0 for the document element; text inside an element is no level.
+        tooDeep = node.type() == pugi::node_element && depth() + 1 > engine::DataLimits::MAX_DEPTH;
+        return !tooDeep;
+    }
+    bool tooDeep = false;
+};
+
 pugi::xml_node Parse(pugi::xml_document& doc, const std::string& text, const std::string& root) {
+    if (auto tooBig = engine::DataLimits::SizeProblem(text.size()))
+        throw SerializationException("the XML " + *tooBig);
     const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!r)
         throw SerializationException(std::string("malformed XML: ") + r.description() + " at offset " +
                                      std::to_string(r.offset));
+    DepthCheck depth;
+    doc.traverse(depth);
+    if (depth.tooDeep) throw SerializationException("the XML " + engine::DataLimits::DepthProblem());
     pugi::xml_node el = doc.document_element();
     if (root != el.name())
         throw InvalidCastException("the XML holds a <" + std::string(el.name()) + ">, not a <" + root + ">");

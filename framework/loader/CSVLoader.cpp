@@ -1,6 +1,7 @@
 #include "framework/loader/CSVLoader.h"
 
 #include "engine/core/Debug.h"
+#include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
 
 namespace TQUL::Loader {
@@ -53,6 +54,9 @@ std::vector<CSVLoader::Row> CSVLoader::ReadLine(const TQUL::Manager::TextAsset& 
 }
 
 std::vector<CSVLoader::Row> CSVLoader::ReadLine(std::string_view text, std::string_view name) {
+    // Every field becomes its own string, so a huge text costs many times its size in memory.
+    if (auto tooBig = engine::DataLimits::SizeProblem(text.size()))
+        throw CSVLoadError(std::string(name) + " " + *tooBig);
     constexpr std::string_view BOM = "\xEF\xBB\xBF";
     if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
 

@@ -19,10 +19,11 @@ class CSVLoader {
 public:
     using Row = std::vector<std::string>;
 
-    // Throws CSVLoadError naming the path when the resource is missing.
+    // Throws CSVLoadError naming the path when the resource is missing or too large.
     static std::vector<Row> Load(const std::string& path);
+    // Both throw CSVLoadError naming the text when it is larger than DataLimits::MAX_BYTES.
     static std::vector<Row> ReadLine(const TQUL::Manager::TextAsset& csvFile);
-    // `name` only serves the warnings (a field that is a lone double quote reads as empty).
+    // `name` only serves the messages (a field that is a lone double quote reads as empty).
     static std::vector<Row> ReadLine(std::string_view text, std::string_view name = "csv");
 };
 

@@ -98,16 +98,10 @@ engine::Routine NTP::Get(std::function<void(int64_t)> callback) {
         engine::Debug::LogWarning("NTP: time request failed: " + r.error);
     } else if (!r.Succeeded()) {
         engine::Debug::LogWarning("NTP: time service answered status " + std::to_string(r.status));
-    } else if (auto parsed = ParseReply(r.body)) {
-        const int64_t device = ToUnixTime(DateTime::Now());
-        if (*parsed >= kEarliestReply && *parsed <= device + kLatestAheadOfDevice) {
-            value = *parsed;
-        } else {
-            engine::Debug::LogWarning("NTP: time service reply " + std::to_string(*parsed) +
-                                      " is before 2020 or more than ten years past this device's clock; not used");
-        }
     } else {
-        engine::Debug::LogWarning("NTP: time service reply is not a number");
+        std::string why;
+        if (auto accepted = AcceptReply(r.body, ToUnixTime(DateTime::Now()), why)) value = *accepted;
+        else engine::Debug::LogWarning(why);
     }
     if (callback) callback(value);
 }
@@ -131,6 +125,20 @@ std::optional<int64_t> NTP::ParseReply(std::string_view body) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+std::optional<int64_t> NTP::AcceptReply(std::string_view body, int64_t deviceUnixTime, std::string& why) {
+    const std::optional<int64_t> parsed = ParseReply(body);
+    if (!parsed) {
+        why = "NTP: time service reply is not a number";
+        return std::nullopt;
+    }
+    if (*parsed < kEarliestReply || *parsed > SaturatingAdd(deviceUnixTime, kLatestAheadOfDevice)) {
+        why = "NTP: time service reply " + std::to_string(*parsed) +
+              " is before 2020 or more than ten years past this device's clock; not used";
+        return std::nullopt;
+    }
+    return parsed;
 }
 
 engine::HttpOptions NTP::RequestOptions() {

@@ -54,6 +54,10 @@ public:
     // surrounding spaces, tabs and line breaks ignored, must be decimal digits only and fit in
     // 64 bits. Anything else is none.
     static std::optional<int64_t> ParseReply(std::string_view body);
+    // The reply's seconds when they can be believed against the device's UNIX time: parsed as
+    // above, from 2020 on and at most ten years ahead of the device. Otherwise none, with the
+    // warning that says why in `why`.
+    static std::optional<int64_t> AcceptReply(std::string_view body, int64_t deviceUnixTime, std::string& why);
     // The time-outs from the settings, inside their ranges (a refused value gives the default).
     static engine::HttpOptions RequestOptions();
 

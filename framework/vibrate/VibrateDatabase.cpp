@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/data/DataLimits.h"
 
 namespace Utility::Vibrate {
 
@@ -17,8 +18,10 @@ std::shared_ptr<VibrateDatabase> VibrateDatabase::Parse(const std::string& json,
         if (error) *error = why;
         return nullptr;
     };
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) return fail("not valid JSON");
+    std::string why;
+    std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(json, why);
+    if (!parsed) return fail("not valid JSON: " + why);
+    nlohmann::json& doc = *parsed;
     if (!doc.is_object()) return fail("the top level is not an object");
     auto it = doc.find("_data");
     if (it == doc.end()) return std::make_shared<VibrateDatabase>();

@@ -8,6 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
+#include "engine/data/DataLimits.h"
 
 namespace Assets::MainGame::InGame::Stages {
 
@@ -34,11 +35,11 @@ std::optional<std::string> StageDatabase::GetBonusStage(int id) const {
 
 std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::string* error) {
     try {
-        const auto json = nlohmann::json::parse(text);
+        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
         StageDatabase db;
         for (const auto& s : json.at("stages")) {
             Utility::Scriptable::StageElement e;
-            e.id = s.at("id").get<int>();
+            e.id = engine::DataLimits::Int(s.at("id"), "id");
             e._mainStage = s.at("main").get<std::string>();
             if (s.contains("bonus")) e._bonusStage = s.at("bonus").get<std::vector<std::string>>();
             db._stages.push_back(std::move(e));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
+#include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
 
 namespace {
@@ -27,22 +28,22 @@ std::optional<T> LoadAsset(const std::string& path, const char* what,
 
 std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string& text, std::string* error) {
     try {
-        const auto json = nlohmann::json::parse(text);
+        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
         StageLayoutDataBase db;
         std::map<int, std::set<int>> inner;
         for (const auto& l : json.at("layouts")) {
             StageLayoutElement e;
-            e.ID = l.at("id").get<int>();
-            e.InnerID = l.at("inner").get<int>();
+            e.ID = engine::DataLimits::Int(l.at("id"), "id");
+            e.InnerID = engine::DataLimits::Int(l.at("inner"), "inner");
             const std::string layout = l.at("layout").get<std::string>();
             if (layout == "Two") e.Layout = LayoutType::Two;
             else if (layout == "Three") e.Layout = LayoutType::Three;
             else throw std::runtime_error("layout \"" + layout + "\" is neither Two nor Three");
-            e.AnswerPos = l.value("answer", -1);
+            e.AnswerPos = l.contains("answer") ? engine::DataLimits::Int(l["answer"], "answer") : -1;
             for (const auto& o : l.at("objects")) {
-                const int mark = o.value("mark", 1);
+                const int mark = o.contains("mark") ? engine::DataLimits::Int(o["mark"], "mark") : 1;
                 if (mark < 0 || mark > 4) throw std::runtime_error("mark " + std::to_string(mark) + " is outside 0-4");
-                e.Object.push_back({o.at("obj").get<int>(), static_cast<MarkType>(mark)});
+                e.Object.push_back({engine::DataLimits::Int(o.at("obj"), "obj"), static_cast<MarkType>(mark)});
             }
             const std::string where = "group " + std::to_string(e.ID) + " question " + std::to_string(e.InnerID);
             if (static_cast<int>(e.Object.size()) < e.SlotCount())
@@ -70,7 +71,7 @@ std::optional<StageLayoutDataBase> StageLayoutDataBase::Load(const std::string& 
 
 std::optional<CheatObjDataBase> CheatObjDataBase::Parse(const std::string& text, std::string* error) {
     try {
-        const auto json = nlohmann::json::parse(text);
+        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
         CheatObjDataBase db;
         db.CheatObjectList = json.at("objects").get<std::vector<std::string>>();
         if (db.CheatObjectList.empty()) throw std::runtime_error("no cheat objects");

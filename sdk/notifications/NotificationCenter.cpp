@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/data/DataLimits.h"
 
 namespace sdk::notifications {
 namespace {
@@ -61,15 +62,17 @@ Store Read() {
     Store s;
     const std::string path = Path();
     if (path.empty()) return s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return s; // nothing stored yet
-    std::stringstream text;
-    text << in.rdbuf();
-    ordered_json j = ordered_json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::Debug::LogWarning("notifications: " + path + " is unreadable; it will be replaced");
+    std::string text, error;
+    const auto status = engine::DataLimits::ReadFile(path, text, error);
+    if (status == engine::DataLimits::ReadStatus::Missing) return s; // nothing stored yet
+    std::optional<ordered_json> doc;
+    if (status == engine::DataLimits::ReadStatus::Read) doc = engine::DataLimits::ParseJson<ordered_json>(text, error);
+    if (doc && !doc->is_object()) error = "is not a JSON object";
+    if (!doc || !doc->is_object()) {
+        engine::Debug::LogWarning("notifications: " + path + " is unreadable (" + error + "); it will be replaced");
         return s;
     }
+    const ordered_json& j = *doc;
     s.nextId = j.value("next_id", 1);
     auto arrayAt = [&](const char* key) { return j.contains(key) && j[key].is_array() ? j[key] : ordered_json::array(); };
     s.channels = arrayAt("channels");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Ref.h"
+#include "engine/data/DataLimits.h"
 #include "sdk/review/ReviewPrompt.h"
 
 namespace sdk::review {
@@ -42,12 +44,18 @@ void Later(std::shared_ptr<ReviewOperation> op, ReviewErrorCode error, ReviewInf
 
 json ReadMemory() {
     const std::string path = ReviewManager::FilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return json::object();
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
-    return j.is_object() ? j : json::object();
+    if (path.empty()) return json::object();
+    std::string text, error;
+    const auto status = engine::DataLimits::ReadFile(path, text, error);
+    if (status == engine::DataLimits::ReadStatus::Missing) return json::object();
+    std::optional<json> j;
+    if (status == engine::DataLimits::ReadStatus::Read) j = engine::DataLimits::ParseJson<json>(text, error);
+    if (j && !j->is_object()) error = "is not a JSON object";
+    if (!j || !j->is_object()) {
+        engine::Debug::LogWarning("review: " + path + " " + error + "; it is treated as absent");
+        return json::object();
+    }
+    return std::move(*j);
 }
 
 void WriteMemory(const json& j) {
@@ -111,7 +119,10 @@ std::shared_ptr<ReviewOperation> ReviewManager::LaunchReviewFlow(const ReviewInf
     }
     // Remembered as soon as it shows: quitting with the prompt up still uses the quota.
     memory["last_shown_unix"] = static_cast<int64_t>(now);
-    memory["shown_count"] = memory.value("shown_count", 0) + 1;
+    // value() would throw for a count that is not a number; a hand-edited file must not end the flow.
+    const json& shown = memory["shown_count"];
+    const int64_t before = shown.is_number_integer() ? shown.get<int64_t>() : 0;
+    memory["shown_count"] = before < std::numeric_limits<int64_t>::max() ? before + 1 : before;
     WriteMemory(memory);
 
     const uint64_t generation = g_generation;

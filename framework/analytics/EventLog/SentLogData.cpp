@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <nlohmann/json.hpp>
+#include "engine/data/DataLimits.h"
 
 namespace TQUL::Scripts::Log::EventLog {
 
@@ -18,8 +19,10 @@ std::string SentLogData::ToJson() const {
 }
 
 SentLogData SentLogData::FromJson(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) throw std::invalid_argument("not JSON");
+    std::string why;
+    const std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, why);
+    if (!parsed) throw std::invalid_argument("not JSON: " + why);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) throw std::invalid_argument("not a JSON object");
     auto it = j.find("_sentLogs");
     if (it == j.end() || !it->is_array()) throw std::invalid_argument("no \"_sentLogs\" array");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/data/DataLimits.h"
 
 namespace UITemplate::Scripts::Reward {
 
@@ -21,11 +22,14 @@ void ReadField(const nlohmann::json& doc, const char* name, float& field, bool (
 
 UIRewardParameters UIRewardParameters::FromJson(const std::string& text) {
     UIRewardParameters p;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Debug::LogWarning("reward parameters: not a JSON object; the defaults stay");
+    std::string why;
+    std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, why);
+    if (parsed && !parsed->is_object()) why = "the top level is not an object";
+    if (!parsed || !parsed->is_object()) {
+        engine::Debug::LogWarning("reward parameters: not a JSON object (" + why + "); the defaults stay");
         return p;
     }
+    const nlohmann::json& doc = *parsed;
     ReadField(doc, "rouletteCancelButtonDelayTime", p._rouletteCancelButtonDelayTime,
               [](float v) { return std::isfinite(v) && v >= 0.0f; });
     ReadField(doc, "rouletteSpeedRatio", p._rouletteSpeedRatio, [](float v) { return std::isfinite(v) && v > 0.0f; });

@@ -18,6 +18,7 @@
 #include "sdk/review/ReviewManager.h"
 #include "sdk/review/ReviewPrompt.h"
 #include "support/EngineTest.h"
+#include "support/HostileData.h"
 #include "utils/SingletonStatics.h"
 
 using sdk::notifications::NotificationCenter;
@@ -249,6 +250,57 @@ TEST_F(ServicesTest, ABlockedOrFailedReviewFlowStillEndsQuietly) {
     Step(10);
     EXPECT_EQ(ReviewManager::CurrentPrompt(), nullptr);
     EXPECT_EQ(logs.size(), logsBefore) << "a failed request is dropped without a message";
+}
+
+// ---------------------------------------------------------------- damaged data-folder files
+
+class HostileServiceFile : public ServicesTest, public ::testing::WithParamInterface<cstest::HostileInput> {
+protected:
+    std::string Write(const char* name) {
+        const fs::path path = fs::path(dir) / name;
+        std::ofstream(path, std::ios::binary) << GetParam().text;
+        return path.string();
+    }
+    // The warning naming the file, with the reason.
+    bool Warned(const std::string& path) const {
+        for (const std::string& line : logs)
+            if (line.rfind("warning: ", 0) == 0 && line.find(path) != std::string::npos &&
+                line.find(GetParam().reason) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+// A review quota file that cannot be read counts as absent: the prompt shows and a fresh quota
+// is written. (One nested 100,000 deep used to end the process after stage 2.)
+TEST_P(HostileServiceFile, AReviewQuotaFileIsTreatedAsAbsent) {
+    const std::string path = Write("review.json");
+    MakeReview()->Request();
+    ASSERT_TRUE(StepUntil([] { return ReviewManager::CurrentPrompt() != nullptr; }, 5));
+    EXPECT_TRUE(Warned(path)) << ::testing::PrintToString(logs);
+    std::ifstream in(path);
+    EXPECT_EQ(nlohmann::json::parse(in)["shown_count"], 1);
+}
+
+TEST_P(HostileServiceFile, ANotificationsFileIsReplaced) {
+    const std::string path = Write("notifications.json");
+    EXPECT_TRUE(NotificationCenter::Channels().empty());
+    EXPECT_TRUE(Warned(path)) << ::testing::PrintToString(logs);
+    sdk::notifications::NotificationChannel channel;
+    channel.id = "1";
+    NotificationCenter::RegisterChannel(channel);
+    EXPECT_EQ(NotificationsFile()["channels"].size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFolder, HostileServiceFile, ::testing::ValuesIn(cstest::HostileJson()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServicesTest, AReviewCountThatIsNotANumberStartsAgain) {
+    std::ofstream(fs::path(dir) / "review.json") << R"({"shown_count": "many"})";
+    MakeReview()->Request();
+    ASSERT_TRUE(StepUntil([] { return ReviewManager::CurrentPrompt() != nullptr; }, 5));
+    std::ifstream in(fs::path(dir) / "review.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["shown_count"], 1);
 }
 
 } // namespace

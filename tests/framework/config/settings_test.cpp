@@ -250,7 +250,7 @@ TEST_F(SettingsTest, AMissingOrMalformedFileIsNamedAndTheTableDefaultsServe) {
     Load();
     ASSERT_EQ(Settings::Problems().size(), 2u) << ::testing::PrintToString(Settings::Problems());
     EXPECT_NE(Settings::Problems()[0].find("missing"), std::string::npos);
-    EXPECT_NE(Settings::Problems()[1].find("not a JSON object"), std::string::npos);
+    EXPECT_NE(Settings::Problems()[1].find("is not usable JSON"), std::string::npos);
     EXPECT_EQ(Settings::GetWhole("time_total_timeout_ms"), 5000);
     EXPECT_EQ(Settings::GetString("time_url"), "") << "no shipped address: no network";
 }

@@ -19,6 +19,8 @@
 #include "framework/data/SerializationException.h"
 #include "framework/data/TQPrefsUtil.h"
 #include "framework/data/global/Prefs.h"
+#include "framework/data/XmlSerializer.h"
+#include "engine/data/DataLimits.h"
 #include "support/EngineTest.h"
 
 using TQUL::Utils::Base64;
@@ -291,6 +293,62 @@ TEST_F(PrefsLayerTest, UnreadableDictionaryTextRaises) {
     EXPECT_THROW(Layer::Load("d", out), SerializationException);
     Store::SetString("d", Layer::Binary_Serialize(std::string("a string, not a map")));
     EXPECT_THROW(Layer::Load("d", out), SerializationException);
+}
+
+TEST_F(PrefsLayerTest, ADictionaryNestedTooDeepRaisesInsteadOfExhaustingTheStack) {
+    std::string deep(100000, '\x81'); // CBOR arrays of one element, each holding the next
+    deep += '\x01';
+    Store::SetString("d", Base64::Encode(deep));
+    std::map<std::string, int> out;
+    try {
+        Layer::Load("d", out);
+        ADD_FAILURE() << "a nested value loaded";
+    } catch (const SerializationException& e) {
+        EXPECT_NE(std::string(e.what()).find("nests deeper than 64"), std::string::npos) << e.what();
+    }
+}
+
+struct HostileXml {
+    const char* name;
+    std::string text;
+    const char* reason;
+};
+void PrintTo(const HostileXml& c, std::ostream* os) { *os << c.name; }
+
+class HostileRecordText : public PrefsLayerTest, public ::testing::WithParamInterface<HostileXml> {};
+
+// The store's text is outside data: a record read from it that cannot be used is none, with the
+// key and the reason in the warning.
+TEST_P(HostileRecordText, LoadsAsNoneWithTheReason) {
+    Store::SetString("sheet", GetParam().text);
+    EXPECT_FALSE(Layer::Load<Sheet>("sheet").has_value());
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(HasLog("\"sheet\""));
+    EXPECT_TRUE(HasLog(GetParam().reason)) << ::testing::PrintToString(logs);
+    EXPECT_THROW(TQUL::Utils::XmlSerializer::Deserialize<std::vector<Sheet>>(GetParam().text), SerializationException);
+}
+
+std::string NestedXml(size_t depth) {
+    std::string s = "<Sheet>";
+    for (size_t i = 0; i < depth; ++i) s += "<a>";
+    for (size_t i = 0; i < depth; ++i) s += "</a>";
+    return s + "</Sheet>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, HostileRecordText,
+    ::testing::Values(HostileXml{"NestedAHundredThousandDeep", NestedXml(100000), "nests deeper than 64"},
+                      HostileXml{"OneLevelTooDeep", NestedXml(64), "nests deeper than 64"},
+                      HostileXml{"Oversized", "<Sheet><Note>" + std::string(engine::DataLimits::MAX_BYTES, 'x') + "</Note></Sheet>",
+                                 "more than the"},
+                      HostileXml{"Truncated", "<Sheet><Count>1</Count><No", "malformed XML"},
+                      HostileXml{"BinaryGarbage", std::string("\x89PNG\r\n\x1a\n\x00\xff\xfe\x01", 12), "malformed XML"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsLayerTest, ARecordNestedUpToTheLimitStillLoads) {
+    Store::SetString("sheet", NestedXml(63));
+    EXPECT_TRUE(Layer::Load<Sheet>("sheet").has_value());
+    EXPECT_EQ(Warnings(), 0);
 }
 
 TEST(Base64Test, KnownVectorsBinaryDataAndRejects) {

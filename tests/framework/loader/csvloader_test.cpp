@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
 #include "framework/loader/CSVLoader.h"
 #include "framework/loader/TQCSVLoader.h"
@@ -64,6 +65,41 @@ TEST_F(CsvWarnings, LoneQuoteIsReportedWithItsPlace) {
     EXPECT_TRUE(HasLog("warning: papers line 2, field 2: a lone double quote reads as an empty field"));
 }
 
+struct HostileCsv {
+    const char* name;
+    std::string text;
+    const char* reason; // nullptr: read, into `rows` rows
+    size_t rows;
+};
+void PrintTo(const HostileCsv& c, std::ostream* os) { *os << c.name; }
+
+class HostileCsvText : public cstest::EngineTest, public ::testing::WithParamInterface<HostileCsv> {};
+
+// CSV has no nesting, so only size can be refused; the rest must read as plain fields.
+TEST_P(HostileCsvText, IsReadOrRefusedNamingTheText) {
+    const HostileCsv& c = GetParam();
+    if (!c.reason) {
+        EXPECT_EQ(CSVLoader::ReadLine(c.text, "papers").size(), c.rows);
+        return;
+    }
+    try {
+        CSVLoader::ReadLine(c.text, "papers");
+        ADD_FAILURE() << "read";
+    } catch (const CSVLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("papers"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, HostileCsvText,
+    ::testing::Values(HostileCsv{"Oversized", std::string(engine::DataLimits::MAX_BYTES + 1, 'x'), "more than the", 0},
+                      HostileCsv{"AtTheLimit", std::string(engine::DataLimits::MAX_BYTES, 'x'), nullptr, 1},
+                      HostileCsv{"BracketsAHundredThousandDeep", std::string(100000, '[') + std::string(100000, ']'), nullptr, 1},
+                      HostileCsv{"TruncatedQuote", "q,a\n1,\"open", nullptr, 2},
+                      HostileCsv{"BinaryGarbage", std::string("\x89PNG\r\n\x1a\n\x00\xff\xfe\x01", 12), nullptr, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class CsvResources : public cstest::EngineTest {
 protected:
     void SetUp() override {
@@ -97,6 +133,17 @@ TEST_F(CsvResources, MissingResourceThrowsNamingThePath) {
     } catch (const CSVLoadError& e) {
         EXPECT_NE(std::string(e.what()).find("MasterData/nothing_here"), std::string::npos) << e.what();
     }
+}
+
+
+TEST_F(CsvResources, AnOversizedPackagedFileIsRefusedWithItsReason) {
+    {
+        std::ofstream out(_root / "MasterData/huge.csv", std::ios::binary);
+        out << std::string(engine::DataLimits::MAX_BYTES + 1, 'x');
+    }
+    EXPECT_THROW(CSVLoader::Load("MasterData/huge"), CSVLoadError);
+    EXPECT_TRUE(HasLog("MasterData/huge")) << ::testing::PrintToString(logs);
+    EXPECT_TRUE(HasLog("more than the")) << ::testing::PrintToString(logs);
 }
 
 } // namespace csvtest

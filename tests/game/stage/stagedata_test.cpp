@@ -127,12 +127,25 @@ TEST(StageData, UnplayableLayoutsAreRefusedWithTheReason) {
                         {"id":1,"inner":1,"layout":"Two","objects":[{"obj":0},{"obj":1}]}]})", "twice"},
         {R"({"layouts":[]})", "no layouts"},
         {"not json", "parse"},
+        // Numbers beyond int: a float one was undefined behaviour, an integer one wrapped round.
+        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","answer":1e46,"objects":[{"obj":0},{"obj":1}]}]})", "answer 1e+46 is outside"},
+        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","objects":[{"obj":0,"mark":4294967297},{"obj":1}]}]})", "mark 4294967297 is outside"},
+        {R"({"layouts":[{"id":-3e9,"inner":1,"layout":"Two","objects":[{"obj":0},{"obj":1}]}]})", "id -3000000000.0 is outside"},
+        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","objects":[{"obj":1e20},{"obj":1}]}]})", "obj 1e+20 is outside"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(StageLayoutDataBase::Parse(c.json, &error)) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(StageData, AStageIdBeyondTheIntegerRangeIsRefused) {
+    std::string error;
+    EXPECT_FALSE(Assets::MainGame::InGame::Stages::StageDatabase::Parse(R"({"stages":[{"id":2147483648,"main":"A"}]})", &error));
+    EXPECT_NE(error.find("id 2147483648 is outside"), std::string::npos) << error;
+    // Whole floats still read as before.
+    EXPECT_TRUE(Assets::MainGame::InGame::Stages::StageDatabase::Parse(R"({"stages":[{"id":2.0,"main":"A"}]})"));
 }
 
 TEST(StageData, AMissingStageIdIsAnError) {

@@ -1,0 +1,51 @@
+// The data folder's settings.json over arbitrary bytes: loading must never crash, and whatever
+// the file holds, every setting keeps a value its own range accepts.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <nlohmann/json.hpp>
+#include "framework/config/Settings.h"
+#include "framework/config/SettingsTable.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& DataDir() {
+    static const std::string dir = [] {
+        std::string tmpl = (fs::temp_directory_path() / "cs_settings_fuzz_XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        return tmpl;
+    }();
+    return dir;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    csfuzz::QuietLog();
+    {
+        std::ofstream out(DataDir() + "/settings.json", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    using TQUL::Config::Settings;
+    Settings::Load(CS_ASSETS_DIR, DataDir());
+    using Kind = TQUL::Config::SettingSpec::Kind;
+    for (const auto& spec : TQUL::Config::SettingsTable::All()) {
+        nlohmann::json value;
+        switch (spec.kind) {
+        case Kind::Whole: value = Settings::GetWhole(spec.key); break;
+        case Kind::Number: value = Settings::GetNumber(spec.key); break;
+        case Kind::Bool: value = Settings::GetBool(spec.key); break;
+        case Kind::Url:
+        case Kind::Text: value = Settings::GetString(spec.key); break;
+        }
+        FUZZ_CHECK(!spec.Refusal(value));
+    }
+    return 0;
+}
