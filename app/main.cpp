@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 #include "app/AutoPlayer.h"
+#include "content/GameData.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -27,6 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game's own data (assets) cannot be played; the messages above it say which file and why.
+constexpr int kExitBadGameData = 3;
+
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/cribsheet";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/cribsheet";
@@ -34,7 +39,9 @@ std::string DefaultDataDir() {
 }
 
 std::string AssetsDir() {
-    // Next to the binary first (an installed copy), then the source tree it was built from.
+    // CRIBSHEET_ASSETS names another copy (tests run the binary over damaged data this way); then
+    // next to the binary (an installed copy), then the source tree it was built from.
+    if (const char* dir = std::getenv("CRIBSHEET_ASSETS"); dir && *dir) return dir;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -174,6 +181,16 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::IsRegistered(startScene)) {
         std::fprintf(stderr, "cribsheet: there is no scene named \"%s\"\n", startScene.c_str());
         return 2;
+    }
+    // The game's data is read before anything is shown: damage it can play around is warned
+    // about, damage it cannot ends the run here rather than on a screen that never moves.
+    if (startScene == content::StartScene()) {
+        const std::vector<std::string> fatal = content::CheckGameData();
+        if (!fatal.empty()) {
+            for (const std::string& problem : fatal) engine::Debug::LogError("the game data cannot be played: " + problem);
+            engine::Prefs::Close();
+            return kExitBadGameData;
+        }
     }
     engine::SceneManager::LoadScene(startScene);
 
