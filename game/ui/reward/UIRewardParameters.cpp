@@ -8,33 +8,33 @@
 namespace UITemplate::Scripts::Reward {
 
 namespace {
-void ReadField(const nlohmann::json& doc, const char* name, float& field, bool (*valid)(float)) {
+void ReadField(const nlohmann::json& doc, const std::string& source, const char* name, float& field, bool (*valid)(float)) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
     if (!it->is_number() || !valid(it->get<float>())) {
-        engine::Debug::LogWarning(std::string("reward parameters: ") + name + " is not usable; the default stays");
+        engine::Debug::LogWarning("reward parameters " + source + ": " + name + " is not usable; the default stays");
         return;
     }
     field = it->get<float>();
 }
 } // namespace
 
-UIRewardParameters UIRewardParameters::FromJson(const std::string& text) {
+UIRewardParameters UIRewardParameters::FromJson(const std::string& text, const std::string& source) {
     UIRewardParameters p;
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        engine::Debug::LogWarning("reward parameters: not a JSON object; the defaults stay");
+        engine::Debug::LogWarning("reward parameters " + source + ": not a JSON object; the defaults stay");
         return p;
     }
-    ReadField(doc, "rouletteCancelButtonDelayTime", p._rouletteCancelButtonDelayTime,
+    ReadField(doc, source, "rouletteCancelButtonDelayTime", p._rouletteCancelButtonDelayTime,
               [](float v) { return std::isfinite(v) && v >= 0.0f; });
-    ReadField(doc, "rouletteSpeedRatio", p._rouletteSpeedRatio, [](float v) { return std::isfinite(v) && v > 0.0f; });
+    ReadField(doc, source, "rouletteSpeedRatio", p._rouletteSpeedRatio, [](float v) { return std::isfinite(v) && v > 0.0f; });
     return p;
 }
 
 UIRewardParameters UIRewardParameters::Load() {
     auto text = engine::Resources::LoadText(ASSET_PATH);
-    return text ? FromJson(*text) : UIRewardParameters{};
+    return text ? FromJson(*text, engine::Resources::FileName(ASSET_PATH)) : UIRewardParameters{};
 }
 
 } // namespace UITemplate::Scripts::Reward
