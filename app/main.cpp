@@ -7,7 +7,9 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "app/AutoPlayer.h"
+#include "content/GameData.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -34,7 +36,9 @@ std::string DefaultDataDir() {
 }
 
 std::string AssetsDir() {
-    // Next to the binary first (an installed copy), then the source tree it was built from.
+    // CRIBSHEET_ASSETS names another copy (tests run the binary over damaged data this way); then
+    // next to the binary (an installed copy), then the source tree it was built from.
+    if (const char* dir = std::getenv("CRIBSHEET_ASSETS"); dir && *dir) return dir;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
@@ -186,6 +190,16 @@ int main(int argc, char** argv) {
     content::RegisterAll();
     if (startScene.empty()) startScene = content::StartScene();
     if (!engine::SceneManager::IsRegistered(startScene)) return Refuse("there is no scene named \"" + startScene + "\"");
+    // The game's data is read before anything is shown: damage it can play around is warned
+    // about, damage it cannot ends the run here rather than on a screen that never moves.
+    if (startScene == content::StartScene()) {
+        const std::vector<std::string> fatal = content::CheckGameData();
+        if (!fatal.empty()) {
+            for (const std::string& problem : fatal) engine::Debug::LogError("the game data cannot be played: " + problem);
+            engine::Prefs::Close();
+            return platform::ExitStatus::GameDataUnplayable;
+        }
+    }
     engine::SceneManager::LoadScene(startScene);
 
     platform::RunOptions run;

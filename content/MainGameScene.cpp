@@ -1,6 +1,7 @@
 #include "content/MainGameScene.h"
 
 #include <string>
+#include "content/GameData.h"
 #include "content/GamingScreen.h"
 #include "content/ScreenBuilders.h"
 #include "content/classroom/CheatObjectPrefabs.h"
@@ -97,8 +98,13 @@ void BuildMainGameScene(Scene&) {
     effects->FlyTxt = "FlyText";
     effects->EffGoal = "EffGoal";
     auto* gsm = root->AddComponent<GameSceneManager>();
-    if (auto layouts = StageLayoutDataBase::Load("Data/StageLayoutDataBase")) gsm->StageLayoutData = *layouts;
-    if (auto objects = CheatObjDataBase::Load("Data/CheatObjDataBase")) gsm->CheatObjData = *objects;
+    std::string error;
+    if (auto data = LoadStageData(&error)) {
+        gsm->StageLayoutData = std::move(data->layouts);
+        gsm->CheatObjData = std::move(data->cheatObjects);
+    } else {
+        Debug::LogError("MainGame: " + error);
+    }
     root->AddComponent<Assets::MainGame::DependencyInjector>();
     root->SetActive(true);
 }

@@ -93,6 +93,19 @@ SpritePtr RoundedRect(int w, int h, int r) {
     return s;
 }
 
+std::shared_ptr<AnimatorController> ReadAnimatorController(const std::string& controllerName, std::string* error) {
+    const std::string path = "Animators/" + controllerName;
+    auto text = Resources::LoadText(path);
+    if (!text) {
+        if (error) *error = Resources::FileName(path) + ": the animator controller is missing";
+        return nullptr;
+    }
+    std::string why;
+    auto ctrl = AnimatorController::Parse(*text, &why);
+    if (!ctrl && error) *error = Resources::FileName(path) + ": " + why;
+    return ctrl;
+}
+
 Animator* AddAnimator(GameObject* go, const std::string& controllerName) {
     static std::map<std::string, std::shared_ptr<AnimatorController>> cache;
     auto it = cache.find(controllerName);
@@ -100,15 +113,10 @@ Animator* AddAnimator(GameObject* go, const std::string& controllerName) {
     if (it != cache.end()) {
         ctrl = it->second;
     } else {
-        auto text = Resources::LoadText("Animators/" + controllerName);
-        if (!text) {
-            Debug::LogError("animator controller Animators/" + controllerName + " is missing");
-            return nullptr;
-        }
         std::string error;
-        ctrl = AnimatorController::Parse(*text, &error);
+        ctrl = ReadAnimatorController(controllerName, &error);
         if (!ctrl) {
-            Debug::LogError("animator controller Animators/" + controllerName + ": " + error);
+            Debug::LogError("animator controller " + error);
             return nullptr;
         }
         cache[controllerName] = ctrl;

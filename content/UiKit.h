@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <glm/glm.hpp>
 #include "engine/render/Sprite.h"
 
 namespace engine {
 class Animator;
+class AnimatorController;
 class GameObject;
 class Image;
 class RectTransform;
@@ -27,6 +29,10 @@ engine::Text* AddText(engine::RectTransform* rt, const std::string& text, float 
 engine::SpritePtr Ring(int size, float inner = 0.62f);
 // A filled rounded rectangle.
 engine::SpritePtr RoundedRect(int width, int height, int radius);
+
+// The controller assets/Animators/<name>.json, read afresh; null with `error` naming the file and
+// the reason when it is missing or malformed.
+std::shared_ptr<engine::AnimatorController> ReadAnimatorController(const std::string& controllerName, std::string* error);
 
 // Adds an Animator with the controller assets/Animators/<name>.json; logs and returns null
 // when the asset is missing or malformed.

@@ -19,7 +19,7 @@ void ReadPositive(const nlohmann::json& j, const char* key, float& out) {
 
 } // namespace
 
-ClassroomTuning ClassroomTuning::Parse(const std::string& jsonText) {
+ClassroomTuning ClassroomTuning::Parse(const std::string& jsonText, const std::string& source) {
     ClassroomTuning t;
     try {
         nlohmann::json j = engine::DataLimits::ParseJsonOrThrow(jsonText);
@@ -42,14 +42,14 @@ ClassroomTuning ClassroomTuning::Parse(const std::string& jsonText) {
         }
         t = read;
     } catch (const std::exception& e) {
-        engine::Debug::LogWarning(std::string("classroom tuning: ") + e.what() + "; using the defaults");
+        engine::Debug::LogWarning("classroom tuning " + source + ": " + e.what() + "; using the defaults");
     }
     return t;
 }
 
 ClassroomTuning ClassroomTuning::Load() {
     auto text = engine::Resources::LoadText(kPath);
-    return text ? Parse(*text) : ClassroomTuning{};
+    return text ? Parse(*text, engine::Resources::FileName(kPath)) : ClassroomTuning{};
 }
 
 } // namespace content

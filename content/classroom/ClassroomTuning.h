@@ -18,8 +18,8 @@ struct ClassroomTuning {
     float sightLength = 8.5f;       // m, drawn only
 
     // Values of the JSON text over the defaults; a missing key keeps its default. A malformed
-    // text or value gives the defaults and a warning naming the problem.
-    static ClassroomTuning Parse(const std::string& jsonText);
+    // text or value gives the defaults and a warning naming `source` (the file) and the problem.
+    static ClassroomTuning Parse(const std::string& jsonText, const std::string& source = "text");
     // assets/Data/classroom_tuning.json, or the defaults when it is missing.
     static ClassroomTuning Load();
 };

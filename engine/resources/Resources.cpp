@@ -360,6 +360,16 @@ std::shared_ptr<void> Resources::LoadAsset(const std::string& path, ResourceKind
     return LoadNormalized(*rel, kind);
 }
 
+std::string Resources::FileName(const std::string& path, ResourceKind kind) {
+    auto rel = Normalize(path, false);
+    if (!rel) return path;
+    for (std::string_view ext : Extensions(kind)) {
+        std::error_code ec;
+        if (fs::is_regular_file(Join(CurrentRoot(), *rel + std::string(ext)), ec)) return *rel + std::string(ext);
+    }
+    return *rel;
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     auto text = std::static_pointer_cast<std::string>(LoadAsset(path, ResourceKind::Text));
     if (!text) return std::nullopt;

@@ -35,6 +35,10 @@ public:
     static void SetAudioDecoder(AudioDecoder decoder);
 
     static std::optional<std::string> LoadText(const std::string& path);
+    // The file a load of `path` reads, relative to the root and with its extension
+    // ("Data/StageDatabase.json"), for messages about its contents; the path as given when no file
+    // is there.
+    static std::string FileName(const std::string& path, ResourceKind kind = ResourceKind::Text);
     static std::optional<std::vector<uint8_t>> LoadBytes(const std::string& path);
     static SpritePtr LoadSprite(const std::string& path);
     template <class Clip> static std::shared_ptr<Clip> LoadAudio(const std::string& path) {

@@ -64,7 +64,9 @@ std::shared_ptr<VibrateDatabase> VibrateDatabase::LoadAsset(const std::string& p
     }
     std::string error;
     auto db = Parse(*text, &error);
-    if (!db) engine::Debug::LogError("VibrateDatabase: \"" + path + "\" is malformed: " + error);
+    if (!db)
+        engine::Debug::LogError("VibrateDatabase: " + engine::Resources::FileName(path) + " is malformed: " + error +
+                                "; the game plays without vibration");
     return db;
 }
 

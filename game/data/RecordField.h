@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -28,6 +29,22 @@ struct RecordField {
     std::function<Ref(void* inst)> where;
     // Puts the initial value back: a new player's value, and what a damaged stored value falls back to.
     std::function<void(void* inst)> reset;
+
+    // The values a loaded number (or each element of a loaded list) may take; one outside is
+    // brought to the nearer end, a NaN to the low end. A list shorter than `minCount` is filled
+    // up with the low end. Unset: any value is kept.
+    struct Range {
+        double lo = 0.0;
+        double hi = 0.0;
+        size_t minCount = 0;
+    };
+    std::optional<Range> range;
+
+    // The same field with a range checked on load.
+    RecordField Within(double lo, double hi, size_t minCount = 0) && {
+        range = Range{lo, hi, minCount};
+        return std::move(*this);
+    }
 
     template <class V> static RecordField Static(std::string name, V& var, std::type_identity_t<V> init) {
         V* p = &var;

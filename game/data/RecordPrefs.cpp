@@ -133,6 +133,48 @@ template <class K, class V> void WriteDictionary(const std::string& key, const s
 
 bool Selected(const RecordField& f, bool staticOnly) { return f.isStatic || !staticOnly; }
 
+// The value brought into the field's range (a NaN to its low end).
+double Bounded(double v, const RecordField::Range& r) {
+    if (std::isnan(v) || v < r.lo) return r.lo;
+    return v > r.hi ? r.hi : v;
+}
+
+// Brings a loaded value into the field's range; the stored text before and after when it had to
+// change anything.
+std::optional<std::pair<std::string, std::string>> KeepInRange(const RecordField& field, void* inst) {
+    const RecordField::Range& r = *field.range;
+    return std::visit(
+        Overloaded{
+            [&](float* v) -> std::optional<std::pair<std::string, std::string>> {
+                const float fixed = static_cast<float>(Bounded(*v, r));
+                if (fixed == *v) return std::nullopt;
+                auto change = std::make_pair(std::isnan(*v) ? std::string("nan") : NumberText(*v), NumberText(fixed));
+                *v = fixed;
+                return change;
+            },
+            [&](int32_t* v) -> std::optional<std::pair<std::string, std::string>> {
+                const auto fixed = static_cast<int32_t>(Bounded(*v, r));
+                if (fixed == *v) return std::nullopt;
+                auto change = std::make_pair(NumberText(*v), NumberText(fixed));
+                *v = fixed;
+                return change;
+            },
+            [&](std::vector<float>* v) -> std::optional<std::pair<std::string, std::string>> {
+                std::vector<float> fixed = *v;
+                for (float& e : fixed) e = static_cast<float>(Bounded(e, r));
+                if (fixed.size() < r.minCount) fixed.resize(r.minCount, static_cast<float>(r.lo));
+                bool same = fixed.size() == v->size();
+                for (size_t i = 0; same && i < fixed.size(); ++i) same = fixed[i] == (*v)[i];
+                if (same) return std::nullopt;
+                auto change = std::make_pair(Join(*v), Join(fixed));
+                *v = std::move(fixed);
+                return change;
+            },
+            [](const auto&) -> std::optional<std::pair<std::string, std::string>> { return std::nullopt; },
+        },
+        field.where(inst));
+}
+
 void LoadField(const std::string& key, const RecordField& field, void* inst) {
     const std::string listKey = key + std::string(User::ListKeySuffix);
     // Scalars read their own key, lists and dictionaries their key list: the keys the save writes.
@@ -203,7 +245,14 @@ void LoadField(const std::string& key, const RecordField& field, void* inst) {
     if (damaged) {
         field.reset(inst);
         engine::Debug::LogWarning("saved value of " + (isList ? listKey : key) + " is damaged (" + *damaged + "); using the default");
+        return;
     }
+    // A value of the right type can still be one the game cannot use (a negative stage number
+    // reads past the paper list); it is brought into range here, once, as it comes in.
+    if (field.range && (isList ? listPresent() : scalarPresent()))
+        if (auto change = KeepInRange(field, inst))
+            engine::Debug::LogWarning("saved value of " + (isList ? listKey : key) + " (" + change->first +
+                                      ") is out of range; using " + change->second);
 }
 
 void SetField(const std::string& key, const RecordField& field, void* inst) {

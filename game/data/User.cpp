@@ -45,18 +45,25 @@ int64_t User::PushNotificationTime::Shivering;
 int64_t User::PushNotificationTime::NewArrival;
 int64_t User::PushNotificationTime::CraftComplete;
 
+namespace {
+constexpr double kMaxFloat = std::numeric_limits<float>::max();
+constexpr double kMaxInt = std::numeric_limits<int32_t>::max();
+} // namespace
+
 const RecordFieldTable& User::Data::Fields() {
     using F = RecordField;
     static const RecordFieldTable fields = {
-        F::Static("Coin", Coin, 0.0f),
-        F::Static("GachaCoin", GachaCoin, 0.0f),
-        F::Static("StageID", StageID, 1),
+        F::Static("Coin", Coin, 0.0f).Within(0.0, kMaxFloat),
+        F::Static("GachaCoin", GachaCoin, 0.0f).Within(0.0, kMaxFloat),
+        F::Static("StageID", StageID, 1).Within(1.0, kMaxInt),
         F::Static("BonusProgress", BonusProgress, 0),
-        F::Static("HighScore", HighScore, 0.0f),
+        F::Static("HighScore", HighScore, 0.0f).Within(0.0, kMaxFloat),
         F::Static("IsSoundActive", IsSoundActive, true),
         F::Static("IsVibrationActive", IsVibrationActive, true),
-        F::Static("QuestionID", QuestionID, 0),
-        F::Static("Lv", Lv, {1.0f, 1.0f, 1.0f, 1.0f}),
+        F::Static("QuestionID", QuestionID, 0).Within(0.0, kMaxInt),
+        // Four enhance levels are read by index; a level is a whole number the price rules and the
+        // integer views can hold.
+        F::Static("Lv", Lv, {1.0f, 1.0f, 1.0f, 1.0f}).Within(1.0, MAX_LEVEL, 4),
         F::Static("SaveStageID", SaveStageID, -1),
         F::Static("StartPowerLv", StartPowerLv, 1),
         F::Static("StartStaminaLv", StartStaminaLv, 1),

@@ -122,6 +122,9 @@ public:
     static int32_t StartCoinLv;          // [1]
     static std::string LastQuitDateTime; // [DEFAULT_QUIT_DATE_TIME] written at pause and quit
 
+    // The highest enhance level a stored record may hold.
+    static constexpr double MAX_LEVEL = 1000000.0;
+
     // The earliest date-time, in the text form the game writes quit times in.
     static constexpr const char* DEFAULT_QUIT_DATE_TIME = "0001-01-01 00:00:00";
 

@@ -49,8 +49,11 @@ void DependencyInjector::Awake() {
     User::ShopUnlockData::StaticLoad("");
     logger->SendLog(SendDay::Day0, LoadingEvent(50));
 
-    if (!_stageDB) _stageDB = InGame::Stages::StageDatabase::Load("Data/StageDatabase");
-    if (!_stageDB) throw std::runtime_error("DependencyInjector: no stage database");
+    if (!_stageDB) {
+        std::string error;
+        _stageDB = InGame::Stages::StageDatabase::Load("Data/StageDatabase", &error);
+        if (!_stageDB) throw std::runtime_error("DependencyInjector: " + error);
+    }
     const int id = StageIdFor(User::Data::StageID, _stageDB->StageCount());
     InGame::Stages::StageInstantiator instantiator(*_stageDB);
     engine::GameObject* stageGo = instantiator.GenerateMainStageInstance(id);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "utils/SaturatingAdd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -296,7 +297,7 @@ Routine GameSceneManager::Win(int coinAmount) {
             co_await ShowINTAds();
         }
     }
-    User::Data::StageID = stageId + 1;
+    User::Data::StageID = Vantor::VTUL::Utils::SaturatingAdd(stageId, 1);
     User::Data::StaticSave("");
 
     if (auto* loading = Loading()) {

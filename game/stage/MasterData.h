@@ -12,9 +12,10 @@ public:
     static std::vector<MstPaper> QA_LIST;
     static bool _isLoaded;
 
-    // Loads the papers unless they are loaded already. A missing file or a row with fewer than three
-    // columns throws TQUL::Loader::CSVLoadError naming the line; QA_LIST is then left as it was,
-    // so a later call can try again without doubling rows.
+    // Loads the papers unless they are loaded already. A row with fewer than three columns, or with
+    // an empty one, is skipped with a warning naming its line. A missing file, or one without a
+    // single usable row, throws TQUL::Loader::CSVLoadError naming the file; QA_LIST is then left as
+    // it was, so a later call can try again without doubling rows.
     static void LoadData();
 
     static void ResetStatics();

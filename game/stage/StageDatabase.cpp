@@ -1,14 +1,16 @@
 #include "game/stage/StageDatabase.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
-#include "engine/resources/Resources.h"
 #include "engine/data/DataLimits.h"
+#include "engine/resources/Resources.h"
+#include "framework/loader/DataWarnings.h"
 
 namespace Assets::MainGame::InGame::Stages {
 
@@ -33,34 +35,77 @@ std::optional<std::string> StageDatabase::GetBonusStage(int id) const {
     return std::nullopt;
 }
 
-std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::string* error) {
-    try {
-        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
-        StageDatabase db;
-        for (const auto& s : json.at("stages")) {
+std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::string* error,
+                                                  std::vector<std::string>* skipped, const PrefabCheck& isPrefab) {
+    std::vector<std::string> skips;
+    auto fail = [&](const std::string& why) -> std::optional<StageDatabase> {
+        if (error) *error = why;
+        if (skipped) *skipped = skips;
+        return std::nullopt;
+    };
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, parseError);
+    if (!parsed) return fail("it does not parse as JSON (" + parseError + ")");
+    const nlohmann::json& json = *parsed;
+    if (!json.is_object() || !json.contains("stages") || !json["stages"].is_array())
+        return fail("it has no \"stages\" array");
+
+    StageDatabase db;
+    std::set<int> ids;
+    const auto& all = json["stages"];
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& s = all[i];
+        const std::string where = "stages[" + std::to_string(i) + "]";
+        try {
             Utility::Scriptable::StageElement e;
             e.id = engine::DataLimits::Int(s.at("id"), "id");
             e._mainStage = s.at("main").get<std::string>();
             if (s.contains("bonus")) e._bonusStage = s.at("bonus").get<std::vector<std::string>>();
+            if (e.id < 1) throw std::runtime_error("id " + std::to_string(e.id) + " is below 1");
+            if (ids.count(e.id)) throw std::runtime_error("id " + std::to_string(e.id) + " is given twice");
+            if (isPrefab && !isPrefab(e._mainStage))
+                throw std::runtime_error("the main stage \"" + e._mainStage + "\" is not a stage the game knows");
+            if (isPrefab) {
+                for (const auto& bonus : e._bonusStage)
+                    if (!isPrefab(bonus))
+                        skips.push_back(where + ": the bonus stage \"" + bonus + "\" is not a stage the game knows; it is dropped");
+                std::erase_if(e._bonusStage, [&](const std::string& b) { return !isPrefab(b); });
+            }
+            ids.insert(e.id);
             db._stages.push_back(std::move(e));
+        } catch (const std::exception& ex) {
+            std::string why = ex.what();
+            if (auto at = why.find("] "); why.rfind("[json.exception", 0) == 0 && at != std::string::npos)
+                why = why.substr(at + 2);
+            skips.push_back(where + ": " + why + "; the stage is skipped");
         }
-        if (db._stages.empty()) throw std::runtime_error("the database holds no stage");
-        return db;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return std::nullopt;
     }
+    if (db._stages.empty())
+        return fail(skips.empty() ? "the database holds no stage" : "no stage can be played (" + skips.front() + ")");
+
+    // Stage numbers find ids 1..n; close any gap, keeping the id order.
+    if (*ids.rbegin() != static_cast<int>(ids.size())) {
+        std::string from;
+        for (int id : ids) from += (from.empty() ? "" : ", ") + std::to_string(id);
+        skips.push_back("the stage ids " + from + " are played as 1-" + std::to_string(ids.size()));
+        for (auto& e : db._stages) e.id = static_cast<int>(std::distance(ids.begin(), ids.find(e.id))) + 1;
+    }
+    if (skipped) *skipped = skips;
+    return db;
 }
 
-std::optional<StageDatabase> StageDatabase::Load(const std::string& resourcePath) {
+std::optional<StageDatabase> StageDatabase::Load(const std::string& resourcePath, std::string* error) {
+    const std::string file = engine::Resources::FileName(resourcePath);
     auto text = engine::Resources::LoadText(resourcePath);
     if (!text) {
-        engine::Debug::LogError("StageDatabase: \"" + resourcePath + "\" not found");
+        if (error) *error = file + ": the file is missing";
         return std::nullopt;
     }
-    std::string error;
-    auto db = Parse(*text, &error);
-    if (!db) engine::Debug::LogError("StageDatabase: \"" + resourcePath + "\" is malformed: " + error);
+    std::vector<std::string> skipped;
+    std::string why;
+    auto db = Parse(*text, &why, &skipped, [](const std::string& name) { return engine::Prefab::Has(name); });
+    for (const auto& s : skipped) TQUL::Loader::DataWarnings::Warn(file + ": " + s);
+    if (!db && error) *error = file + ": " + why;
     return db;
 }
 

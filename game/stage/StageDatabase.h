@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,12 +55,22 @@ public:
     // A uniformly random bonus stage prefab of the first element with this id, or none.
     std::optional<std::string> GetBonusStage(int id) const;
 
-    // Parses the JSON form {"stages":[{"id":1,"main":"Stage01","bonus":[]},...]}. On malformed
-    // text it returns none and fills error.
-    static std::optional<StageDatabase> Parse(const std::string& json, std::string* error = nullptr);
-    // The database at a resource path ("Data/StageDatabase"); none with an error line when it is
-    // missing or malformed.
-    static std::optional<StageDatabase> Load(const std::string& resourcePath);
+    // Whether a prefab name can be instantiated (a stage's main or bonus stage).
+    using PrefabCheck = std::function<bool(const std::string&)>;
+
+    // Parses the JSON form {"stages":[{"id":1,"main":"Stage01","bonus":[]},...]}. A stage that
+    // cannot be played is left out, and why goes to `skipped`: a missing or mistyped field, an id
+    // below 1 or given twice, a main stage `isPrefab` does not know (an unknown bonus stage is
+    // only dropped from its list). The stages left are numbered 1..n again in id order where
+    // their ids have gaps, since stage numbers cycle through ids 1..n; `skipped` says so. None,
+    // with the reason in `error`, when the text is not such JSON or no stage is left.
+    static std::optional<StageDatabase> Parse(const std::string& json, std::string* error = nullptr,
+                                              std::vector<std::string>* skipped = nullptr,
+                                              const PrefabCheck& isPrefab = {});
+    // The database at a resource path ("Data/StageDatabase"), checking prefabs against the
+    // registered ones: each skip is a warning naming the file (once per run); none with `error`
+    // naming the file and the reason when no stage can be played.
+    static std::optional<StageDatabase> Load(const std::string& resourcePath, std::string* error);
 };
 
 // Makes stage instances from the database's prefabs.

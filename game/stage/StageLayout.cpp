@@ -1,72 +1,147 @@
 #include "game/stage/StageLayout.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
-#include "engine/core/Debug.h"
 #include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
+#include "framework/loader/DataWarnings.h"
 
 namespace {
 
-template <class T>
-std::optional<T> LoadAsset(const std::string& path, const char* what,
-                           std::optional<T> (*parse)(const std::string&, std::string*)) {
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        engine::Debug::LogError(std::string(what) + ": \"" + path + "\" not found");
-        return std::nullopt;
+// "1, 2, 4" for messages.
+std::string ListText(const std::vector<int>& ids) {
+    std::string text;
+    for (int id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+    return text;
+}
+
+// An object the desk cannot hold: said once for all the layouts that name it.
+struct ObjectProblem : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One layout from its JSON, or why it cannot be played.
+StageLayoutElement ReadLayout(const nlohmann::json& l, const StageLayoutDataBase::ObjectCheck& objectCheck) {
+    StageLayoutElement e;
+    e.ID = engine::DataLimits::Int(l.at("id"), "id");
+    e.InnerID = engine::DataLimits::Int(l.at("inner"), "inner");
+    // Stage numbers pick a group by a remainder that counts groups from 1.
+    if (e.ID < 1) throw std::runtime_error("group id " + std::to_string(e.ID) + " is below 1");
+    if (e.InnerID < 1) throw std::runtime_error("question number " + std::to_string(e.InnerID) + " is below 1");
+    const std::string layout = l.at("layout").get<std::string>();
+    if (layout == "Two") e.Layout = LayoutType::Two;
+    else if (layout == "Three") e.Layout = LayoutType::Three;
+    else throw std::runtime_error("layout \"" + layout + "\" is neither Two nor Three");
+    e.AnswerPos = l.contains("answer") ? engine::DataLimits::Int(l["answer"], "answer") : -1;
+    for (const auto& o : l.at("objects")) {
+        const int mark = o.contains("mark") ? engine::DataLimits::Int(o["mark"], "mark") : 1;
+        if (mark < 0 || mark > 4) throw std::runtime_error("mark " + std::to_string(mark) + " is outside 0-4");
+        e.Object.push_back({engine::DataLimits::Int(o.at("obj"), "obj"), static_cast<MarkType>(mark)});
     }
-    std::string error;
-    auto parsed = parse(*text, &error);
-    if (!parsed) engine::Debug::LogError(std::string(what) + ": \"" + path + "\" is malformed: " + error);
-    return parsed;
+    if (static_cast<int>(e.Object.size()) < e.SlotCount()) throw std::runtime_error("it has fewer objects than slots");
+    if (e.AnswerPos > e.SlotCount()) throw std::runtime_error("it puts the answer beyond its slots");
+    for (int i = 0; i < e.SlotCount(); ++i) {
+        const int obj = e.Object[static_cast<size_t>(i)].ObjID;
+        if (obj < 0) throw std::runtime_error("object " + std::to_string(obj) + " is below 0");
+        if (objectCheck)
+            if (auto why = objectCheck(obj)) throw ObjectProblem(*why);
+    }
+    return e;
 }
 
 } // namespace
 
-std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string& text, std::string* error) {
-    try {
-        const auto json = engine::DataLimits::ParseJsonOrThrow(text);
-        StageLayoutDataBase db;
-        std::map<int, std::set<int>> inner;
-        for (const auto& l : json.at("layouts")) {
-            StageLayoutElement e;
-            e.ID = engine::DataLimits::Int(l.at("id"), "id");
-            e.InnerID = engine::DataLimits::Int(l.at("inner"), "inner");
-            const std::string layout = l.at("layout").get<std::string>();
-            if (layout == "Two") e.Layout = LayoutType::Two;
-            else if (layout == "Three") e.Layout = LayoutType::Three;
-            else throw std::runtime_error("layout \"" + layout + "\" is neither Two nor Three");
-            e.AnswerPos = l.contains("answer") ? engine::DataLimits::Int(l["answer"], "answer") : -1;
-            for (const auto& o : l.at("objects")) {
-                const int mark = o.contains("mark") ? engine::DataLimits::Int(o["mark"], "mark") : 1;
-                if (mark < 0 || mark > 4) throw std::runtime_error("mark " + std::to_string(mark) + " is outside 0-4");
-                e.Object.push_back({engine::DataLimits::Int(o.at("obj"), "obj"), static_cast<MarkType>(mark)});
-            }
-            const std::string where = "group " + std::to_string(e.ID) + " question " + std::to_string(e.InnerID);
-            if (static_cast<int>(e.Object.size()) < e.SlotCount())
-                throw std::runtime_error(where + " has fewer objects than slots");
-            if (e.AnswerPos > e.SlotCount()) throw std::runtime_error(where + " puts the answer beyond its slots");
-            if (!inner[e.ID].insert(e.InnerID).second) throw std::runtime_error(where + " appears twice");
-            db.Layouts.push_back(std::move(e));
-        }
-        if (db.Layouts.empty()) throw std::runtime_error("no layouts");
-        for (const auto& [group, ids] : inner) {
-            int expect = 1;
-            for (int id : ids)
-                if (id != expect++) throw std::runtime_error("group " + std::to_string(group) + " skips a question number");
-        }
-        return db;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
+std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string& text, std::string* error,
+                                                              std::vector<std::string>* skipped,
+                                                              const ObjectCheck& objectCheck) {
+    std::vector<std::string> skips;
+    auto fail = [&](const std::string& why) -> std::optional<StageLayoutDataBase> {
+        if (error) *error = why;
+        if (skipped) *skipped = skips;
         return std::nullopt;
+    };
+    std::string parseError;
+    const std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, parseError);
+    if (!parsed) return fail("it does not parse as JSON (" + parseError + ")");
+    const nlohmann::json& json = *parsed;
+    if (!json.is_object() || !json.contains("layouts") || !json["layouts"].is_array())
+        return fail("it has no \"layouts\" array");
+
+    StageLayoutDataBase db;
+    std::map<int, std::vector<int>> inner; // question numbers kept, per group
+    std::map<std::string, std::vector<std::string>> byObject; // an object's problem -> where it struck
+    const auto& all = json["layouts"];
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& l = all[i];
+        std::string where = "layouts[" + std::to_string(i) + "]";
+        if (l.is_object() && l.contains("id") && l.contains("inner") && l["id"].is_number_integer() &&
+            l["inner"].is_number_integer())
+            where += " (group " + l["id"].dump() + " question " + l["inner"].dump() + ")";
+        try {
+            StageLayoutElement e = ReadLayout(l, objectCheck);
+            auto& ids = inner[e.ID];
+            if (std::find(ids.begin(), ids.end(), e.InnerID) != ids.end())
+                throw std::runtime_error("the question appears twice");
+            ids.push_back(e.InnerID);
+            db.Layouts.push_back(std::move(e));
+        } catch (const ObjectProblem& ex) {
+            byObject[ex.what()].push_back(where);
+        } catch (const std::exception& ex) {
+            std::string why = ex.what();
+            // The library's own words start with its tag; the field path after it is what helps.
+            if (auto at = why.find("] "); why.rfind("[json.exception", 0) == 0 && at != std::string::npos)
+                why = why.substr(at + 2);
+            skips.push_back(where + ": " + why + "; the question is skipped");
+        }
     }
+    for (const auto& [why, wheres] : byObject) {
+        std::string list;
+        for (const auto& w : wheres) list += (list.empty() ? "" : ", ") + w;
+        skips.push_back(why + (wheres.size() == 1 ? "; the question that uses it is skipped: " : "; the " + std::to_string(wheres.size()) + " questions that use it are skipped: ") + list);
+    }
+    if (db.Layouts.empty())
+        return fail(skips.empty() ? "there are no layouts" : "no layout can be played (" + skips.front() + ")");
+
+    // Groups 1..n, and each group's questions 1..k: keep the order, close the gaps.
+    std::map<int, int> groupTo;
+    for (const auto& [group, ids] : inner)
+        if (!ids.empty()) groupTo.emplace(group, static_cast<int>(groupTo.size()) + 1);
+    if (groupTo.rbegin()->second != groupTo.rbegin()->first) {
+        std::vector<int> from;
+        for (const auto& [group, to] : groupTo) from.push_back(group);
+        skips.push_back("the groups " + ListText(from) + " are played as 1-" + std::to_string(groupTo.size()));
+    }
+    for (auto& [group, ids] : inner) {
+        std::vector<int> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.back() == static_cast<int>(sorted.size())) continue;
+        skips.push_back("group " + std::to_string(group) + " has the questions " + ListText(sorted) + "; they are asked as 1-" +
+                        std::to_string(sorted.size()));
+        for (auto& e : db.Layouts)
+            if (e.ID == group)
+                e.InnerID = static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), e.InnerID) - sorted.begin()) + 1;
+    }
+    for (auto& e : db.Layouts) e.ID = groupTo.at(e.ID);
+    if (skipped) *skipped = skips;
+    return db;
 }
 
-std::optional<StageLayoutDataBase> StageLayoutDataBase::Load(const std::string& path) {
-    return LoadAsset<StageLayoutDataBase>(path, "StageLayoutDataBase", &StageLayoutDataBase::Parse);
+std::optional<StageLayoutDataBase> StageLayoutDataBase::Load(const std::string& path, const ObjectCheck& objectCheck,
+                                                             std::string* error) {
+    const std::string file = engine::Resources::FileName(path);
+    auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        if (error) *error = file + ": the file is missing";
+        return std::nullopt;
+    }
+    std::vector<std::string> skipped;
+    std::string why;
+    auto db = Parse(*text, &why, &skipped, objectCheck);
+    for (const auto& s : skipped) TQUL::Loader::DataWarnings::Warn(file + ": " + s);
+    if (!db && error) *error = file + ": " + why;
+    return db;
 }
 
 std::optional<CheatObjDataBase> CheatObjDataBase::Parse(const std::string& text, std::string* error) {
@@ -82,6 +157,15 @@ std::optional<CheatObjDataBase> CheatObjDataBase::Parse(const std::string& text,
     }
 }
 
-std::optional<CheatObjDataBase> CheatObjDataBase::Load(const std::string& path) {
-    return LoadAsset<CheatObjDataBase>(path, "CheatObjDataBase", &CheatObjDataBase::Parse);
+std::optional<CheatObjDataBase> CheatObjDataBase::Load(const std::string& path, std::string* error) {
+    const std::string file = engine::Resources::FileName(path);
+    auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        if (error) *error = file + ": the file is missing";
+        return std::nullopt;
+    }
+    std::string why;
+    auto db = Parse(*text, &why);
+    if (!db && error) *error = file + ": " + why;
+    return db;
 }

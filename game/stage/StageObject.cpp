@@ -19,6 +19,7 @@
 #include "game/stage/Enemy.h"
 #include "game/stage/GameParams.h"
 #include "utils/ExtensionMethods.h"
+#include "utils/SaturatingAdd.h"
 #include "game/stage/GameSceneManager.h"
 #include "game/stage/MasterData.h"
 #include "game/stage/UIGaming.h"
@@ -42,14 +43,19 @@ void StageObjectBase::Init() {
 }
 
 int StageObject::LayoutGroupFor(int stageId, int lastGroupId) {
-    const int g = stageId % lastGroupId;
+    if (lastGroupId < 1)
+        throw std::invalid_argument("StageObject: the last layout group id is " + std::to_string(lastGroupId) + "; groups count from 1");
+    // A stage number below 1 still lands on a group rather than on a negative remainder.
+    const int g = ((stageId % lastGroupId) + lastGroupId) % lastGroupId;
     return g == 0 ? lastGroupId : g;
 }
 
 int StageObject::PaperRowFor(int innerId, int questionId, int paperCount) {
-    int k = innerId + questionId - 1;
-    if (k >= paperCount) k %= paperCount;
-    return k;
+    if (paperCount < 1) throw std::invalid_argument("StageObject: the question paper is empty");
+    // In 64 bits: a long-running count near the top of int must not overflow here.
+    int64_t k = static_cast<int64_t>(innerId) + questionId - 1;
+    if (k >= paperCount || k < 0) k = ((k % paperCount) + paperCount) % paperCount;
+    return static_cast<int>(k);
 }
 
 const char* StageObject::AnswerWord(bool correct, int score, int questionNum) {
@@ -202,7 +208,7 @@ Routine StageObject::Answer(int i, bool correct) {
     }
     now.InnnerStageID += 1;
     if (static_cast<int>(_layouts.size()) < now.InnnerStageID) {
-        User::Data::QuestionID += static_cast<int>(_layouts.size());
+        User::Data::QuestionID = Vantor::VTUL::Utils::SaturatingAdd(User::Data::QuestionID, static_cast<int32_t>(_layouts.size()));
         User::Data::StaticSave("");
         GameSceneManager::Inst->StartGameFinish(true);
     } else {

@@ -61,9 +61,11 @@ public:
     // Which button carries the right answer for the question on show.
     int AnswerButton() const { return _ans; }
 
-    // The layout group a stage number plays: 1 ... last id of the database, cycling.
+    // The layout group a stage number plays: 1 ... last id of the database, cycling. A last id
+    // below 1 cannot number any group: std::invalid_argument.
     static int LayoutGroupFor(int stageId, int lastGroupId);
-    // The paper row for question `innerId` of a stage when `questionId` questions have been asked.
+    // The paper row for question `innerId` of a stage when `questionId` questions have been asked;
+    // always a row of the paper, however large the count.
     static int PaperRowFor(int innerId, int questionId, int paperCount);
     // The word floated after an answer.
     static const char* AnswerWord(bool correct, int score, int questionNum);

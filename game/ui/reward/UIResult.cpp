@@ -3,6 +3,7 @@
 #include "framework/ads/AdsManager.h"
 #include "game/data/User.h"
 #include "game/ui/reward/UIReward.h"
+#include "utils/SaturatingAdd.h"
 
 void UIResult::SetReward(UITemplate::UIReward* reward) { _uiReward = reward; }
 
@@ -26,7 +27,7 @@ void UIResult::OnEnable() {
         }));
     });
     reward->SetConfirmBoostRatioAction([](float) {
-        User::Data::StageID += 1;
+        User::Data::StageID = Vantor::VTUL::Utils::SaturatingAdd(User::Data::StageID, 1);
         User::Data::StaticSave("");
     });
 }

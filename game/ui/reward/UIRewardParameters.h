@@ -14,7 +14,7 @@ public:
 
     // Unknown fields are ignored; a field of the wrong type, a negative delay or a speed that
     // is not positive keeps its default (and is logged).
-    static UIRewardParameters FromJson(const std::string& text);
+    static UIRewardParameters FromJson(const std::string& text, const std::string& source = "text");
     static UIRewardParameters Load();
 
     float _rouletteCancelButtonDelayTime = 2.0f;

@@ -1,3 +1,6 @@
+#include <functional>
+#include <limits>
+#include <string>
 #include <gtest/gtest.h>
 #include "AnalyticsFixture.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +45,44 @@ TEST_F(SessionCounterTest, CountsPerDayAndInTotal) {
     EXPECT_EQ(Prefs::GetInt("SC_lastMonth"), today.Month());
     EXPECT_EQ(Prefs::GetInt("SC_lastDay"), today.Day());
 }
+
+// Stored counts the counter cannot count on: a negative or mistyped one starts again from 0 with
+// one warning naming the key; the top of int is held there instead of wrapping negative.
+struct StoredCountCase {
+    const char* name;
+    std::function<void()> store;
+    int all, today;
+    int warnings;
+};
+
+class StoredCountTest : public SessionCounterTest, public ::testing::WithParamInterface<StoredCountCase> {};
+
+TEST_P(StoredCountTest, IsCountedOnSafely) {
+    SessionCounter first; // today's date is stored, so the day count carries on
+    GetParam().store();
+    const size_t before = logs.size();
+    SessionCounter c;
+    EXPECT_EQ(c.AllSessionCount(), GetParam().all);
+    EXPECT_EQ(c.TodaySessionCount(), GetParam().today);
+    EXPECT_EQ(Prefs::GetInt("SC_Session"), GetParam().all);
+    int warnings = 0;
+    for (size_t i = before; i < logs.size(); ++i)
+        if (logs[i].rfind("warning: ", 0) == 0 && logs[i].find("SC_") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, GetParam().warnings);
+}
+
+constexpr int kTop = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, StoredCountTest,
+    ::testing::Values(
+        StoredCountCase{"TotalAtTheTop", [] { Prefs::SetInt("SC_Session", kTop); }, kTop, 2, 0},
+        StoredCountCase{"TodayAtTheTop", [] { Prefs::SetInt("SC_DaySession", kTop); }, 2, kTop, 0},
+        StoredCountCase{"TotalNegative", [] { Prefs::SetInt("SC_Session", -4); }, 1, 2, 1},
+        StoredCountCase{"TodayNegative", [] { Prefs::SetInt("SC_DaySession", -1); }, 2, 1, 1},
+        StoredCountCase{"TotalText", [] { Prefs::SetString("SC_Session", "many"); }, 1, 2, 1},
+        StoredCountCase{"TotalFloat", [] { Prefs::SetFloat("SC_Session", 3e9f); }, 1, 2, 1}),
+    [](const ::testing::TestParamInfo<StoredCountCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SessionCounterTest, DateIsTheLocalOne) {
     Clock::SetUtcOffset(-8 * 3600);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -258,13 +259,20 @@ TEST_F(UserRecords, AbsentKeysLeaveCurrentValues) {
     EXPECT_EQ(User::Data::QuestionID, 6);
 }
 
-TEST_F(UserRecords, EmptyLevelListLoadsEmptyAndItsViewsThrow) {
+TEST_F(UserRecords, EmptyLevelListLoadsAsFourFirstLevelsAndItsViewsWork) {
+    // The title reads four levels by index: an empty list would throw there.
     Prefs::SetString("User+Data_Lv_key", "");
     User::Data::StaticLoad("");
-    EXPECT_TRUE(User::Data::Lv.empty());
+    EXPECT_EQ(User::Data::Lv, (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(User::Data::CoinLv(), 1);
+    EXPECT_NO_THROW(User::Data::MoneyNum(5));
+    EXPECT_EQ(Warnings(), 1);
+}
+
+TEST_F(UserRecords, TheLevelViewsOfAListTooShortInMemoryThrow) {
+    User::Data::Lv.clear();
     EXPECT_THROW(User::Data::CoinLv(), std::out_of_range);
     EXPECT_THROW(User::Data::MoneyNum(5), std::out_of_range);
-    EXPECT_EQ(Warnings(), 0);
 }
 
 struct FlagCase {
@@ -335,6 +343,90 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ListHoldingInt", [] { Prefs::SetInt("User+Data_Lv_key", 3); },
                    [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
                    "User+Data_Lv_key"}),
+    ::testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------------
+// Hostile stored values of the right type: a number the game cannot use is brought into range with
+// one warning naming the key and both values; a usable one loads as stored, without a word.
+
+struct RangeCase {
+    std::string name;
+    std::function<void()> store;
+    std::function<bool()> loaded; // the field holds what the load should leave
+    int warnings;
+    std::string key;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileValue : public UserRecords, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(HostileValue, IsBroughtIntoRangeWithOneWarning) {
+    const RangeCase& c = GetParam();
+    c.store();
+    User::Data::StaticLoad("");
+    EXPECT_TRUE(c.loaded());
+    ASSERT_EQ(Warnings(), c.warnings);
+    if (c.warnings > 0) EXPECT_TRUE(HasLog(c.key));
+    // What was brought into range is what the next save writes back.
+    User::Data::StaticSave("");
+    Restart();
+    User::Data::StaticLoad("");
+    EXPECT_TRUE(c.loaded());
+    EXPECT_EQ(Warnings(), c.warnings) << "the mended value loads without a word";
+}
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, HostileValue,
+    ::testing::Values(
+        RangeCase{"StageNegative", [] { Prefs::SetInt("User+Data_StageID", -5); },
+                  [] { return User::Data::StageID == 1; }, 1, "User+Data_StageID (-5)"},
+        RangeCase{"StageZero", [] { Prefs::SetInt("User+Data_StageID", 0); }, [] { return User::Data::StageID == 1; },
+                  1, "User+Data_StageID (0)"},
+        RangeCase{"StageLowest", [] { Prefs::SetInt("User+Data_StageID", kIntMin); },
+                  [] { return User::Data::StageID == 1; }, 1, "User+Data_StageID"},
+        RangeCase{"StageHighest", [] { Prefs::SetInt("User+Data_StageID", kIntMax); },
+                  [] { return User::Data::StageID == kIntMax; }, 0, ""},
+        RangeCase{"QuestionNegative", [] { Prefs::SetInt("User+Data_QuestionID", -1); },
+                  [] { return User::Data::QuestionID == 0; }, 1, "User+Data_QuestionID (-1)"},
+        RangeCase{"QuestionHighest", [] { Prefs::SetInt("User+Data_QuestionID", kIntMax); },
+                  [] { return User::Data::QuestionID == kIntMax; }, 0, ""},
+        RangeCase{"QuestionText", [] { Prefs::SetString("User+Data_QuestionID", "12abc"); },
+                  [] { return User::Data::QuestionID == 0; }, 1, "User+Data_QuestionID"},
+        RangeCase{"CoinNegative", [] { Prefs::SetFloat("User+Data_Coin", -10.0f); },
+                  [] { return User::Data::Coin == 0.0f; }, 1, "User+Data_Coin (-10)"},
+        RangeCase{"CoinNaN", [] { Prefs::SetFloat("User+Data_Coin", std::numeric_limits<float>::quiet_NaN()); },
+                  [] { return User::Data::Coin == 0.0f; }, 1, "User+Data_Coin"},
+        RangeCase{"CoinInfinite", [] { Prefs::SetFloat("User+Data_Coin", std::numeric_limits<float>::infinity()); },
+                  [] { return User::Data::Coin == kFloatMax; }, 1, "User+Data_Coin"},
+        RangeCase{"CoinHuge", [] { Prefs::SetFloat("User+Data_Coin", 1e30f); },
+                  [] { return User::Data::Coin == 1e30f; }, 0, ""},
+        RangeCase{"CoinAsInt", [] { Prefs::SetInt("User+Data_Coin", -3); }, [] { return User::Data::Coin == 0.0f; },
+                  1, "User+Data_Coin (-3)"},
+        RangeCase{"GachaCoinNegative", [] { Prefs::SetFloat("User+Data_GachaCoin", -1.0f); },
+                  [] { return User::Data::GachaCoin == 0.0f; }, 1, "User+Data_GachaCoin"},
+        RangeCase{"LevelsBelowOne", [] { Prefs::SetString("User+Data_Lv_key", "0,-3,2,1"); },
+                  [] { return User::Data::Lv == std::vector<float>{1, 1, 2, 1}; }, 1, "User+Data_Lv_key (0,-3,2,1)"},
+        RangeCase{"LevelHuge", [] { Prefs::SetString("User+Data_Lv_key", "1e30,2,3,4"); },
+                  [] { return User::Data::Lv == std::vector<float>{1000000, 2, 3, 4}; }, 1, "User+Data_Lv_key"},
+        RangeCase{"LevelNaN", [] { Prefs::SetString("User+Data_Lv_key", "nan,2,3,4"); },
+                  [] { return User::Data::Lv == std::vector<float>{1, 2, 3, 4}; }, 1, "User+Data_Lv_key"},
+        RangeCase{"LevelsTooFew", [] { Prefs::SetString("User+Data_Lv_key", "2,3"); },
+                  [] { return User::Data::Lv == std::vector<float>{2, 3, 1, 1}; }, 1, "using 2,3,1,1"},
+        RangeCase{"LevelsMoreThanFour", [] { Prefs::SetString("User+Data_Lv_key", "1,2,3,4,5"); },
+                  [] { return User::Data::Lv == std::vector<float>{1, 2, 3, 4, 5}; }, 0, ""},
+        RangeCase{"EveryFieldAtOnce",
+                  [] {
+                      Prefs::SetInt("User+Data_StageID", -1);
+                      Prefs::SetInt("User+Data_QuestionID", -1);
+                      Prefs::SetFloat("User+Data_Coin", -1.0f);
+                  },
+                  [] { return User::Data::StageID == 1 && User::Data::QuestionID == 0 && User::Data::Coin == 0.0f; }, 3,
+                  "User+Data_Coin"}),
     ::testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------------

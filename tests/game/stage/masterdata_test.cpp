@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include "engine/resources/Resources.h"
 #include "framework/loader/CSVLoader.h"
@@ -63,18 +64,54 @@ TEST_F(Papers, LoadsOncePerProcess) {
     EXPECT_EQ(MasterData::QA_LIST.size(), 2u);
 }
 
-TEST_F(Papers, ShortRowFailsNamingItsLineAndKeepsNothing) {
-    WritePapers("a?,b,c\nbroken,row\nd?,e,f\n");
-    try {
+// A row that cannot make a question is skipped with a warning naming the file and its line; a file
+// with no usable row fails naming the file and the reason, and keeps nothing.
+TEST_F(Papers, DamagedRowsAreSkippedAndAPaperWithoutQuestionsFails) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> questions; // kept, in order; empty: the load fails
+        const char* message;                // in the warning, or in the error
+    };
+    const Case cases[] = {
+        {"short row", "a?,b,c\nbroken,row\nd?,e,f\n", {"a?", "d?"}, "mst_paper_test.csv line 2: fewer than the 3 columns"},
+        {"empty field", "a?,,c\nd?,e,f\n", {"d?"}, "mst_paper_test.csv line 1: the question, the answer or the wrong answer is empty"},
+        {"blank line between", "a?,b,c\n\nd?,e,f\n", {"a?", "d?"}, "line 2"},
+        {"several short rows", "a\nb\nc?,d,e\n", {"c?"}, "lines 1, 2:"},
+        {"empty file", "", {}, "mst_paper_test.csv: the file is empty"},
+        {"one column", "a\nb\nc\n", {}, "mst_paper_test.csv: no row has a question, an answer and a wrong answer"},
+        {"only blank lines", "\n\n", {}, "no row has"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterData::ResetStatics();
+        logs.clear();
+        WritePapers(c.text);
+        if (c.questions.empty()) {
+            try {
+                MasterData::LoadData();
+                ADD_FAILURE() << "no error";
+            } catch (const TQUL::Loader::CSVLoadError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            }
+            EXPECT_FALSE(MasterData::_isLoaded);
+            EXPECT_TRUE(MasterData::QA_LIST.empty());
+            continue;
+        }
         MasterData::LoadData();
-        FAIL() << "no error";
-    } catch (const TQUL::Loader::CSVLoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        std::vector<std::string> questions;
+        for (const auto& p : MasterData::QA_LIST) questions.push_back(p.Question());
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_TRUE(HasLog(c.message));
+        int warnings = 0;
+        for (const auto& l : logs) warnings += l.rfind("warning: ", 0) == 0;
+        EXPECT_EQ(warnings, 1);
     }
-    EXPECT_FALSE(MasterData::_isLoaded);
-    EXPECT_TRUE(MasterData::QA_LIST.empty());
 
     // Once the file is mended, a later call loads it whole, with no rows doubled.
+    MasterData::ResetStatics();
+    WritePapers("");
+    EXPECT_THROW(MasterData::LoadData(), TQUL::Loader::CSVLoadError);
     WritePapers("a?,b,c\nd?,e,f\n");
     MasterData::LoadData();
     EXPECT_EQ(MasterData::QA_LIST.size(), 2u);

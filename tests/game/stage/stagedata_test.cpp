@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ struct NumberCase {
 };
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.number << " of " << c.count; }
 std::string NumberName(const ::testing::TestParamInfo<NumberCase>& info) {
-    return "n" + std::to_string(info.param.number) + "_of" + std::to_string(info.param.count);
+    const int n = info.param.number;
+    return (n < 0 ? "minus" + std::to_string(-static_cast<int64_t>(n)) : "n" + std::to_string(n)) + "_of" +
+           std::to_string(info.param.count);
 }
 
 class StageNumberTest : public ::testing::TestWithParam<NumberCase> {};
@@ -54,8 +57,13 @@ TEST_P(LayoutGroupTest, GroupsCycleIndependentlyOfStages) {
 }
 INSTANTIATE_TEST_SUITE_P(LastGroupFive, LayoutGroupTest,
                          ::testing::Values(NumberCase{5, 5, 5}, NumberCase{10, 5, 5}, NumberCase{6, 5, 1},
-                                           NumberCase{1, 5, 1}, NumberCase{14, 5, 4}),
+                                           NumberCase{1, 5, 1}, NumberCase{14, 5, 4}, NumberCase{INT_MAX, 5, 2},
+                                           NumberCase{-3, 5, 2}, NumberCase{7, 1, 1}),
                          NumberName);
+
+TEST(LayoutGroup, ALastGroupIdBelowOneIsRefusedRatherThanDividedBy) {
+    for (int last : {0, -2}) EXPECT_THROW(StageObject::LayoutGroupFor(3, last), std::invalid_argument) << last;
+}
 
 TEST(PaperRows, AStageOfThreeFromRowTenOfTwelveWrapsToRowZero) {
     std::vector<int> rows;
@@ -63,8 +71,10 @@ TEST(PaperRows, AStageOfThreeFromRowTenOfTwelveWrapsToRowZero) {
     EXPECT_EQ(rows, (std::vector<int>{10, 11, 0}));
     // After the win the count is 13: the next stage starts at row 1.
     EXPECT_EQ(StageObject::PaperRowFor(1, 13, 12), 1);
-    // Far past the end it still lands inside the paper.
+    // Far past the end it still lands inside the paper, up to the top of the stored count.
     EXPECT_EQ(StageObject::PaperRowFor(2, 1000, 12), 1001 % 12);
+    EXPECT_EQ(StageObject::PaperRowFor(1, INT_MAX, 12), INT_MAX % 12);
+    EXPECT_EQ(StageObject::PaperRowFor(3, INT_MAX, 12), static_cast<int>((static_cast<int64_t>(INT_MAX) + 2) % 12));
 }
 
 TEST(AnswerWord, FollowsTheShareOfRightAnswers) {
@@ -112,31 +122,105 @@ TEST(StageData, TheShippedDatabasesAreConsistent) {
     EXPECT_TRUE(fixed && random) << "fixed and random answer slots";
 }
 
-TEST(StageData, UnplayableLayoutsAreRefusedWithTheReason) {
-    struct Case {
-        const char* json;
-        const char* reason;
+// A layout that cannot be played is skipped with the reason, and what is left is numbered to the
+// runs the stage rules count on; a file with nothing left is refused with the reason.
+TEST(StageData, DamagedLayoutsAreSkippedOrRefusedWithTheReason) {
+    // Four cheat objects, as shipped.
+    const StageLayoutDataBase::ObjectCheck fourObjects = [](int obj) -> std::optional<std::string> {
+        if (obj < 4) return std::nullopt;
+        return "object " + std::to_string(obj) + " is not in the list";
     };
-    const Case cases[] = {
-        {R"({"layouts":[{"id":1,"inner":2,"layout":"Two","objects":[{"obj":0},{"obj":1}]}]})", "skips"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Three","objects":[{"obj":0},{"obj":1}]}]})", "fewer objects"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Four","objects":[]}]})", "neither"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","objects":[{"obj":0,"mark":7},{"obj":1}]}]})", "outside"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","answer":3,"objects":[{"obj":0},{"obj":1}]}]})", "beyond"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","objects":[{"obj":0},{"obj":1}]},
-                        {"id":1,"inner":1,"layout":"Two","objects":[{"obj":0},{"obj":1}]}]})", "twice"},
-        {R"({"layouts":[]})", "no layouts"},
-        {"not json", "parse"},
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* reason;                      // in the error (refused) or in a skip message (kept)
+        std::vector<std::pair<int, int>> played; // group and question of what is kept; empty: refused
+    };
+    const std::string two = R"("layout":"Two","objects":[{"obj":0},{"obj":1}])";
+    const std::string g1q1 = R"({"id":1,"inner":1,)" + two + "}";
+    auto file = [](const std::string& layouts) { return R"({"layouts":[)" + layouts + "]}"; };
+    const std::vector<Case> cases = {
+        {"too few objects", file(R"({"id":1,"inner":1,"layout":"Three","objects":[{"obj":0},{"obj":1}]})"), "fewer objects", {}},
+        {"no such layout", file(R"({"id":1,"inner":1,"layout":"Four","objects":[]})"), "neither", {}},
+        {"bad mark", file(R"({"id":1,"inner":1,"layout":"Two","objects":[{"obj":0,"mark":7},{"obj":1}]})"), "outside", {}},
+        {"answer slot", file(R"({"id":1,"inner":1,"layout":"Two","answer":3,"objects":[{"obj":0},{"obj":1}]})"), "beyond", {}},
+        {"group id 0 alone", file(R"({"id":0,"inner":1,)" + two + "}"), "group id 0 is below 1", {}},
+        {"object 99 alone", file(R"({"id":1,"inner":1,"layout":"Two","objects":[{"obj":99},{"obj":1}]})"), "object 99", {}},
+        {"no objects field", file(R"({"id":1,"inner":1,"layout":"Two"})"), "objects", {}},
+        {"no layouts", file(""), "no layouts", {}},
+        {"no layouts array", R"({"stages":[]})", "\"layouts\"", {}},
+        {"not json", "not json", "parse", {}},
+        {"truncated", R"({"layouts":[{"id":1,"inner":1,"lay)", "parse", {}},
+        {"group id 0 beside group 1", file(g1q1 + R"(,{"id":0,"inner":1,)" + two + "}"), "group id 0 is below 1", {{1, 1}}},
+        {"question numbers with a gap", file(R"({"id":1,"inner":2,)" + two + "}"), "asked as 1-1", {{1, 1}}},
+        {"question given twice", file(g1q1 + "," + g1q1), "twice", {{1, 1}}},
+        {"group numbers with a gap", file(g1q1 + R"(,{"id":3,"inner":1,)" + two + "}"), "played as 1-2", {{1, 1}, {2, 1}}},
+        {"object 99 in the middle of a group", file(g1q1 + R"(,{"id":1,"inner":2,"layout":"Two","objects":[{"obj":99},{"obj":1}]},{"id":1,"inner":3,)" + two + "}"), "object 99", {{1, 1}, {1, 2}}},
         // Numbers beyond int: a float one was undefined behaviour, an integer one wrapped round.
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","answer":1e46,"objects":[{"obj":0},{"obj":1}]}]})", "answer 1e+46 is outside"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","objects":[{"obj":0,"mark":4294967297},{"obj":1}]}]})", "mark 4294967297 is outside"},
-        {R"({"layouts":[{"id":-3e9,"inner":1,"layout":"Two","objects":[{"obj":0},{"obj":1}]}]})", "id -3000000000.0 is outside"},
-        {R"({"layouts":[{"id":1,"inner":1,"layout":"Two","objects":[{"obj":1e20},{"obj":1}]}]})", "obj 1e+20 is outside"},
+        {"answer beyond int", file(R"({"id":1,"inner":1,"layout":"Two","answer":1e46,"objects":[{"obj":0},{"obj":1}]})"), "answer 1e+46 is outside", {}},
+        {"mark beyond int", file(R"({"id":1,"inner":1,"layout":"Two","objects":[{"obj":0,"mark":4294967297},{"obj":1}]})"), "mark 4294967297 is outside", {}},
+        {"group id beyond int", file(R"({"id":-3e9,"inner":1,)" + two + "}"), "id -3000000000.0 is outside", {}},
+        {"object beyond int", file(R"({"id":1,"inner":1,"layout":"Two","objects":[{"obj":1e20},{"obj":1}]})"), "obj 1e+20 is outside", {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_FALSE(StageLayoutDataBase::Parse(c.json, &error)) << c.json;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        std::vector<std::string> skipped;
+        auto db = StageLayoutDataBase::Parse(c.json, &error, &skipped, fourObjects);
+        if (c.played.empty()) {
+            EXPECT_FALSE(db);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(db) << error;
+        std::vector<std::pair<int, int>> played;
+        for (const auto& l : db->Layouts) played.emplace_back(l.ID, l.InnerID);
+        EXPECT_EQ(played, c.played);
+        std::string all;
+        for (const auto& m : skipped) all += m + "\n";
+        EXPECT_NE(all.find(c.reason), std::string::npos) << all;
+    }
+}
+
+// The stage database: a stage naming no known stage is skipped and the ids left run 1..n again;
+// with nothing left the file is refused.
+TEST(StageData, DamagedStagesAreSkippedOrRefusedWithTheReason) {
+    const auto known = [](const std::string& name) { return name == "A" || name == "B"; };
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* reason;
+        std::vector<std::string> byId; // main stage of ids 1..n; empty: refused
+    };
+    const Case cases[] = {
+        {"unknown main stage", R"({"stages":[{"id":1,"main":"A"},{"id":2,"main":"Zed"},{"id":3,"main":"B"}]})", "\"Zed\"", {"A", "B"}},
+        {"unknown bonus stage", R"({"stages":[{"id":1,"main":"A","bonus":["B","Zed"]}]})", "\"Zed\"", {"A"}},
+        {"id given twice", R"({"stages":[{"id":1,"main":"A"},{"id":1,"main":"B"}]})", "twice", {"A"}},
+        {"id below 1", R"({"stages":[{"id":0,"main":"A"},{"id":1,"main":"B"}]})", "below 1", {"B"}},
+        {"ids with a gap", R"({"stages":[{"id":4,"main":"B"},{"id":2,"main":"A"}]})", "played as 1-2", {"A", "B"}},
+        {"main missing", R"({"stages":[{"id":1},{"id":2,"main":"A"}]})", "main", {"A"}},
+        {"nothing known", R"({"stages":[{"id":1,"main":"Zed"}]})", "\"Zed\"", {}},
+        {"no stages", R"({"stages":[]})", "no stage", {}},
+        {"truncated", R"({"stages":[{"id":1,"ma)", "parse", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::vector<std::string> skipped;
+        auto db = Assets::MainGame::InGame::Stages::StageDatabase::Parse(c.json, &error, &skipped, known);
+        if (c.byId.empty()) {
+            EXPECT_FALSE(db);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(db) << error;
+        ASSERT_EQ(db->StageCount(), static_cast<int>(c.byId.size()));
+        for (int id = 1; id <= db->StageCount(); ++id) EXPECT_EQ(db->GetMainStage(id), c.byId[static_cast<size_t>(id - 1)]);
+        for (int id = 1; id <= db->StageCount(); ++id)
+            for (const auto& bonus : db->_stages[static_cast<size_t>(id - 1)].Bonus()) EXPECT_TRUE(known(bonus)) << bonus;
+        std::string all;
+        for (const auto& m : skipped) all += m + "\n";
+        EXPECT_NE(all.find(c.reason), std::string::npos) << all;
     }
 }
 

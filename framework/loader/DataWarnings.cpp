@@ -1,0 +1,25 @@
+#include "framework/loader/DataWarnings.h"
+
+#include <set>
+#include "engine/core/Debug.h"
+#include "utils/SingletonStatics.h"
+
+namespace TQUL::Loader {
+namespace {
+
+std::set<std::string>& Said() {
+    static std::set<std::string> said;
+    return said;
+}
+
+const bool kRegistered = (Vantor::VTUL::Utils::SingletonStatics::Register(&DataWarnings::ResetStatics), true);
+
+} // namespace
+
+void DataWarnings::Warn(const std::string& message) {
+    if (Said().insert(message).second) engine::Debug::LogWarning(message);
+}
+
+void DataWarnings::ResetStatics() { Said().clear(); }
+
+} // namespace TQUL::Loader
