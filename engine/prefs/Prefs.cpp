@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -36,12 +37,13 @@ constexpr int32_t kApplicationId = 0x43537066; // "CSpf"
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
 // Small pages for a small store: every flush appends each page it touched to the WAL, so a one-key
-// change costs one page. Only a new file takes it; an existing store keeps the size it was made with.
-constexpr int kPageSize = 1024;
-// The WAL is folded into the main file once it holds this many pages (SQLite's default, 1000 pages,
-// let it sit at 4 MB for the whole session), and after that fold it is cut back to at most
-// kWalSizeLimit bytes instead of keeping its largest size for ever.
-constexpr int kWalAutoCheckpointPages = 100;
+// change costs one page, and a long text rewrites only the pages it spans. Only a new file takes it; an existing store keeps the size it was made with.
+constexpr int kPageSize = 512;
+// The WAL is folded into the main file once it holds about kWalCheckpointBytes (SQLite's default,
+// 1000 pages, let it sit at 4 MB for the whole session), and after that fold it is cut back to at
+// most kWalSizeLimit bytes instead of keeping its largest size for ever. Each fold writes every page
+// changed since the last one into the main file, so folding rarely costs fewer bytes.
+constexpr int kWalCheckpointBytes = 96 * 1024;
 constexpr int kWalSizeLimit = 128 * 1024;
 
 // Floats are stored as their 32-bit pattern in an INTEGER column: SQLite turns a NaN REAL into NULL,
@@ -316,8 +318,12 @@ Attempt Connect(State& s, const std::string& path, Access access = Access::ReadW
         if (int r = Run(db, ("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit)).c_str()); r != SQLITE_OK) {
             return Fail(db, r, "cannot bound the WAL");
         }
-        if (int r = Run(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalAutoCheckpointPages)).c_str());
-            r != SQLITE_OK) {
+        rows.clear();
+        if (int r = Run(db, "PRAGMA page_size", &rows); r != SQLITE_OK || rows.empty()) {
+            return Fail(db, r, "cannot read the page size");
+        }
+        const int pages = std::max(16, kWalCheckpointBytes / std::max(512, std::atoi(rows.front().c_str())));
+        if (int r = Run(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(pages)).c_str()); r != SQLITE_OK) {
             return Fail(db, r, "cannot bound the WAL");
         }
 

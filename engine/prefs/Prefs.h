@@ -17,7 +17,7 @@ namespace engine {
 // Save() has returned true the changes survive a killed process and a power cut; the main file catches
 // up later at a checkpoint, and a reader that finds a -wal file replays it. (With synchronous=NORMAL the
 // fsync would wait for the next checkpoint, and the last flushes could vanish on power loss.)
-// The WAL is folded into the main file every 100 pages and then cut back to 128 KB, so it stays small;
+// The WAL is folded into the main file once it holds about 96 KB and then cut back to 128 KB, so it stays small;
 // Close() and Checkpoint() fold it at once. A Set that leaves a key's value as it was writes nothing.
 //
 // Type rules when a key holds another type than asked for (the usual engine preference rules):

@@ -28,10 +28,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/config/Settings.h"
 #include "framework/shell/LoadingManager.h"
 #include "framework/shell/TQCommon.h"
+#include "framework/ui/TQSystemMessage.h"
 #include "game/data/User.h"
 #include "game/stage/Enemy.h"
 #include "game/stage/GameParams.h"
@@ -43,6 +45,7 @@
 #include "game/ui/reward/UIReward.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
+#include "support/FileSizeLimit.h"
 
 using TQUL::Config::Settings;
 using TQUL::Manager::LoadingManager;
@@ -245,6 +248,42 @@ INSTANTIATE_TEST_SUITE_P(
                       KilledAfterWinCase{"DuringTheAdvertAfterTheReward", 21.0, true,
                                          static_cast<float>(GameParams::COIN_GET_DEFAULT)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The disk fills up mid-game: one toast says progress cannot be saved however many saves fail,
+// the warning reaches the log once, and the game keeps what it has in memory.
+TEST_F(StageFlowTest, AFullDiskIsToldOnceOnTheToastLine) {
+    LaunchToTitle();
+    auto messages = [] {
+        std::vector<std::string> texts;
+        for (auto* item : engine::World::FindObjectsOfType<TQUL::Utils::TQSystemMessage>(true))
+            if (auto* label = item->GetGameObject()->GetComponentInChildren<engine::Text>(true))
+                texts.push_back(label->GetText());
+        return texts;
+    };
+    const size_t before = messages().size();
+    const size_t logsBefore = logs.size();
+    {
+        cstest::FileSizeLimit disk(1);
+        ASSERT_TRUE(disk.Ok());
+        for (int i = 0; i < 3; ++i) {
+            User::Data::Coin += 100.0f;
+            User::Data::StaticSave("");
+            Step();
+        }
+    }
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back(), TQCommon::SAVE_FAILED_MESSAGE);
+    const auto warned = std::count_if(logs.begin() + static_cast<std::ptrdiff_t>(logsBefore), logs.end(),
+                                      [](const std::string& l) { return l.find("stay pending") != std::string::npos; });
+    EXPECT_EQ(warned, 1);
+    EXPECT_FLOAT_EQ(User::Data::Coin, 300.0f);
+
+    User::Data::StaticSave("");
+    engine::Prefs::ResetForTests();
+    ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), 300.0f) << "saved once there was room";
+}
 
 TEST_F(StageFlowTest, AWrongAnswerStillFinishesThePaper) {
     LaunchToTitle();
