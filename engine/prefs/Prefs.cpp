@@ -37,7 +37,8 @@ constexpr int32_t kApplicationId = 0x43537066; // "CSpf"
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
 // Small pages for a small store: every flush appends each page it touched to the WAL, so a one-key
-// change costs one page, and a long text rewrites only the pages it spans. Only a new file takes it; an existing store keeps the size it was made with.
+// change costs one small page, and a long text rewrites only the pages it spans. Only a new file
+// takes it; an existing store keeps the page size it was made with.
 constexpr int kPageSize = 512;
 // The WAL is folded into the main file once it holds about kWalCheckpointBytes (SQLite's default,
 // 1000 pages, let it sit at 4 MB for the whole session), and after that fold it is cut back to at
