@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "app/AutoPlayer.h"
+#include "bench/CountingVfs.h"
 #include "content/Scenes.h"
 #include "engine/EngineSystems.h"
 #include "engine/audio/Audio.h"
@@ -28,6 +29,7 @@
 #include "engine/routine/Wait.h"
 #include "framework/config/Settings.h"
 #include "framework/shell/LoadingManager.h"
+#include "game/data/User.h"
 #include "game/stage/GameParams.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudio.h"
@@ -132,6 +134,7 @@ private:
         engine::Application::SetTemporaryCachePath(_dir + "/cache");
         engine::Application::SetAssetsPath(CS_ASSETS_DIR);
         engine::Application::SetPlatform("headless");
+        bench::CountingVfs::Install(); // before the store opens, so all its writes are counted
         engine::Prefs::Open(_dir + "/save.db");
         TQUL::Config::Settings::Load(CS_ASSETS_DIR, _dir);
         TQUL::Config::Settings::Set("time_url", ""); // the device clock: no network in a benchmark
@@ -164,6 +167,45 @@ private:
     platform::HeadlessPlatform _platform;
     int64_t _frame = 0;
 };
+
+// Plays until the bot has ended one more stage; false (with the benchmark skipped) if it never does.
+bool PlayOneStage(HeadlessGame& game, benchmark::State& state, int64_t& frames) {
+    const int target = AutoPlayer::StagesEnded() + 1;
+    for (int guard = 0; AutoPlayer::StagesEnded() < target; ++guard) {
+        if (guard > 200000) {
+            state.SkipWithError("the stage never ended");
+            return false;
+        }
+        game.Frame();
+        ++frames;
+    }
+    return true;
+}
+
+// What the save store writes per stage as the game does it: the bytes SQLite hands to save.db and
+// its WAL (checkpoints included) while the bot plays, averaged over the stages. The argument is the
+// stage to start at: 1 on a fresh store, for 30 stages (a first-day player, whose first-day
+// analytics events are recorded in the store), then 31 for the 20 after them. Registered before the
+// other game benchmarks, which move the shared game on.
+void BM_StoreBytesPerStage(benchmark::State& state) {
+    HeadlessGame& game = HeadlessGame::Get();
+    if (User::Data::StageID != state.range(0)) {
+        state.SkipWithError("the game is not at that stage: run the store benchmarks first, in order");
+        return;
+    }
+    const bench::StoreBytes& written = bench::CountingVfs::Install().Written();
+    const bench::StoreBytes before = written;
+    int64_t frames = 0;
+    for (auto _ : state)
+        if (!PlayOneStage(game, state, frames)) return;
+    using benchmark::Counter;
+    state.counters["store_bytes"] = Counter(static_cast<double>(written.Store() - before.Store()), Counter::kAvgIterations);
+    state.counters["wal_bytes"] = Counter(static_cast<double>(written.wal - before.wal), Counter::kAvgIterations);
+    state.counters["main_bytes"] =
+        Counter(static_cast<double>(written.mainFile - before.mainFile), Counter::kAvgIterations);
+}
+BENCHMARK(BM_StoreBytesPerStage)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreBytesPerStage)->Arg(31)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -201,17 +243,8 @@ BENCHMARK(BM_GamePlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Min
 void BM_GameStage(benchmark::State& state) {
     HeadlessGame& game = HeadlessGame::Get();
     int64_t frames = 0;
-    for (auto _ : state) {
-        const int target = AutoPlayer::StagesEnded() + 1;
-        for (int guard = 0; AutoPlayer::StagesEnded() < target; ++guard) {
-            if (guard > 200000) {
-                state.SkipWithError("the stage never ended");
-                return;
-            }
-            game.Frame();
-            ++frames;
-        }
-    }
+    for (auto _ : state)
+        if (!PlayOneStage(game, state, frames)) return;
     const double gameSeconds = static_cast<double>(frames) * game.Step();
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["game_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);

@@ -10,6 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldState.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/routine/Scheduler.h"
 
 namespace engine {
@@ -707,6 +708,9 @@ void World::Frame(float unscaledDt) {
 
 void World::SetPaused(bool paused) {
     for (Behaviour* b : ActiveBehaviours()) WI::Fenced(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    // A paused app may be killed without another word: leave the save store as one file, after
+    // whatever the behaviours just saved.
+    if (paused) Prefs::Checkpoint();
 }
 
 void World::Shutdown() {

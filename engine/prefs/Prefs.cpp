@@ -1,17 +1,22 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Debug.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -32,6 +37,16 @@ using Value = std::variant<int32_t, float, std::string>;
 constexpr int32_t kApplicationId = 0x43537066; // "CSpf"
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 1000;
+// Small pages for a small store: every flush appends each page it touched to the WAL, so a one-key
+// change costs one small page, and a long text rewrites only the pages it spans. Only a new file
+// takes it; an existing store keeps the page size it was made with.
+constexpr int kPageSize = 512;
+// The WAL is folded into the main file once it holds about kWalCheckpointBytes (SQLite's default,
+// 1000 pages, let it sit at 4 MB for the whole session), and after that fold it is cut back to at
+// most kWalSizeLimit bytes instead of keeping its largest size for ever. Each fold writes every page
+// changed since the last one into the main file, so folding rarely costs fewer bytes.
+constexpr int kWalCheckpointBytes = 96 * 1024;
+constexpr int kWalSizeLimit = 128 * 1024;
 
 // Floats are stored as their 32-bit pattern in an INTEGER column: SQLite turns a NaN REAL into NULL,
 // and the bit pattern round-trips every float exactly.
@@ -61,6 +76,9 @@ struct State {
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
     Prefs::MessageSink sink;
+    Prefs::SaveFailureListener saveFailure;
+    int failedSaves = 0;         // flushes that failed in a row
+    bool failureReported = false; // the listener has heard about this store already
 };
 
 State& S() {
@@ -72,8 +90,8 @@ void Emit(const std::string& message) {
     if (S().sink) {
         S().sink(message);
     } else {
-        // Each of these means changes that may not reach the disk.
-        Debug::LogError(message);
+        // Each of these means changes that may not reach the disk, or that they do again.
+        Debug::LogWarning(message);
     }
 }
 
@@ -174,11 +192,66 @@ bool ReadRow(sqlite3_stmt* stmt, std::string& key, Value& value) {
     return false;
 }
 
+// Reads every row of the preference table into s.view (nothing to read when there is no table yet).
+Attempt LoadRows(State& s, sqlite3* db, bool hasTables) {
+    if (!hasTables) {
+        return {Verdict::Ok, "", false};
+    }
+    sqlite3_stmt* select = nullptr;
+    int r = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    if (r != SQLITE_OK) {
+        sqlite3_finalize(select);
+        return Fail(db, r, "cannot read the preference table");
+    }
+    std::string key;
+    Value value;
+    bool badRow = false;
+    while ((r = sqlite3_step(select)) == SQLITE_ROW) {
+        if (!ReadRow(select, key, value)) {
+            badRow = true;
+            break;
+        }
+        s.view.insert_or_assign(key, std::move(value));
+    }
+    sqlite3_finalize(select);
+    if (badRow) {
+        return {Verdict::Damaged, "a row holds a value of unknown type", false};
+    }
+    if (r != SQLITE_DONE) {
+        return Fail(db, r, "cannot read the preference table");
+    }
+    return {Verdict::Ok, "", true};
+}
+
+// A file name as an SQLite URI: everything but plain characters percent-encoded, so a '?' or '#' in
+// the data folder's path stays part of the path.
+std::string FileUri(const std::string& path, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+enum class Access { ReadWrite, ReadOnly };
+
 // Opens the file at s.path into s.db, checks that it is a sound store of ours, creates the schema in an
 // empty one, and loads every row into s.view. On anything but Ok the connection is closed again.
-Attempt Connect(State& s, const std::string& path) {
+// ReadOnly only reads what is there (a store in a folder nothing may be written to): the file is
+// opened as immutable, since neither a WAL nor its index could be made beside it.
+Attempt Connect(State& s, const std::string& path, Access access = Access::ReadWrite) {
+    const bool readOnly = access == Access::ReadOnly;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = readOnly ? sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                      : sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         Attempt a{Verdict::Error, "cannot open: " + Describe(db, rc), false};
         sqlite3_close(db);
@@ -227,6 +300,14 @@ Attempt Connect(State& s, const std::string& path) {
             }
         }
 
+        if (readOnly) {
+            return LoadRows(s, db, hasTables);
+        }
+        if (!hasTables) {
+            // Only takes effect on a file with nothing in it yet; must come before the WAL switch,
+            // which writes the first page.
+            Run(db, ("PRAGMA page_size=" + std::to_string(kPageSize)).c_str());
+        }
         rows.clear();
         if (int r = Run(db, "PRAGMA journal_mode=WAL", &rows); r != SQLITE_OK) {
             return Fail(db, r, "cannot switch to WAL journal");
@@ -236,6 +317,17 @@ Attempt Connect(State& s, const std::string& path) {
         }
         if (int r = Run(db, "PRAGMA synchronous=FULL"); r != SQLITE_OK) {
             return Fail(db, r, "cannot set synchronous mode");
+        }
+        if (int r = Run(db, ("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit)).c_str()); r != SQLITE_OK) {
+            return Fail(db, r, "cannot bound the WAL");
+        }
+        rows.clear();
+        if (int r = Run(db, "PRAGMA page_size", &rows); r != SQLITE_OK || rows.empty()) {
+            return Fail(db, r, "cannot read the page size");
+        }
+        const int pages = std::max(16, kWalCheckpointBytes / std::max(512, std::atoi(rows.front().c_str())));
+        if (int r = Run(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(pages)).c_str()); r != SQLITE_OK) {
+            return Fail(db, r, "cannot bound the WAL");
         }
 
         if (!hasTables) {
@@ -259,28 +351,8 @@ Attempt Connect(State& s, const std::string& path) {
             }
         }
 
-        sqlite3_stmt* select = nullptr;
-        int r = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
-        if (r != SQLITE_OK) {
-            sqlite3_finalize(select);
-            return Fail(db, r, "cannot read the preference table");
-        }
-        std::string key;
-        Value value;
-        bool badRow = false;
-        while ((r = sqlite3_step(select)) == SQLITE_ROW) {
-            if (!ReadRow(select, key, value)) {
-                badRow = true;
-                break;
-            }
-            s.view.insert_or_assign(key, std::move(value));
-        }
-        sqlite3_finalize(select);
-        if (badRow) {
-            return {Verdict::Damaged, "a row holds a value of unknown type", false};
-        }
-        if (r != SQLITE_DONE) {
-            return Fail(db, r, "cannot read the preference table");
+        if (Attempt loaded = LoadRows(s, db, true); loaded.verdict != Verdict::Ok) {
+            return loaded;
         }
 
         struct Prep {
@@ -320,16 +392,32 @@ Attempt Connect(State& s, const std::string& path) {
 }
 
 // A rename or a new file is only durable once its folder's entry is on disk.
-void SyncFolder(const fs::path& file) {
-    fs::path dir = file.parent_path();
+void SyncFolder(const fs::path& file) { AtomicFile::SyncFolderOf(file.string()); }
+
+// Why nothing can be written at path (a folder that takes no new file, a store file that cannot be
+// written), or "" when it can. Asked first, because SQLite only says "unable to open database file".
+std::string ReadOnlyReason(const std::string& path) {
+    fs::path dir = fs::path(path).parent_path();
     if (dir.empty()) {
         dir = ".";
     }
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    // Root may write where the permission bits say no, so the folder is asked by trying.
+    std::string probe = (dir / ".write-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EACCES || err == EPERM || err == EROFS) {
+            return "the data folder " + dir.string() + " is read-only (" + std::strerror(err) + ")";
+        }
+        return ""; // some other trouble (a missing folder, ...): opening will say what
     }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        const int err = errno;
+        return "the store file is read-only (" + std::string(std::strerror(err)) + ")";
+    }
+    return "";
 }
 
 bool Exists(const std::string& p) {
@@ -419,8 +507,24 @@ const Value* Find(const std::string& key) {
     return it == view.end() ? nullptr : &it->second;
 }
 
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    // By bit pattern: 0.0f and -0.0f differ, and a NaN equals itself.
+    if (const auto* f = std::get_if<float>(&a)) {
+        return FloatBits(*f) == FloatBits(std::get<float>(b));
+    }
+    return a == b;
+}
+
 void Put(const std::string& key, Value value) {
     State& s = S();
+    auto it = s.view.find(key);
+    if (it != s.view.end() && SameValue(it->second, value)) {
+        // Records are saved whole, field by field; a field that did not change need not be written.
+        return;
+    }
     s.view.insert_or_assign(key, std::move(value));
     s.dirty.insert(key);
 }
@@ -441,12 +545,29 @@ Prefs::OpenResult Prefs::Open(const std::string& path) {
         Close();
     }
     ForgetContents(s);
+    s.failedSaves = 0;
+    s.failureReported = false;
 
     OpenResult result;
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
         fs::create_directories(parent, ec);
+    }
+
+    if (const std::string why = ReadOnlyReason(path); !why.empty()) {
+        // Progress from earlier runs is still worth playing with, even if nothing new can be kept.
+        std::string loaded;
+        if (Exists(path)) {
+            const Attempt read = Connect(s, path, Access::ReadOnly);
+            Disconnect(s);
+            loaded = read.verdict == Verdict::Ok ? "; playing on with what it holds"
+                                                 : "; what it holds cannot be read either (" + read.reason + ")";
+        }
+        result.status = OpenStatus::ReadOnly;
+        result.error = why;
+        Emit("Preference store " + path + ": " + why + ": progress will not be saved this run" + loaded + ".");
+        return result;
     }
 
     Attempt first = Connect(s, path);
@@ -596,13 +717,37 @@ bool Prefs::Save() {
         if (sqlite3_get_autocommit(s.db) == 0) {
             StepOnce(s.rollback);
         }
-        Emit("Preference store " + s.path + ": saving " + std::to_string(PendingCount(s)) +
-             " change(s) failed (" + why + "); they stay pending.");
+        // A full disk fails every flush until space is freed: say it once, keep the changes in
+        // memory, and let the next flush try them all again.
+        if (s.failedSaves++ == 0) {
+            Emit("Preference store " + s.path + ": saving " + std::to_string(PendingCount(s)) +
+                 " change(s) failed (" + why + "); they stay pending and every later flush retries them.");
+        }
+        if (!s.failureReported) {
+            s.failureReported = true;
+            if (s.saveFailure) {
+                s.saveFailure(why);
+            }
+        }
         return false;
+    }
+    if (s.failedSaves > 0) {
+        Emit("Preference store " + s.path + ": saved again after " + std::to_string(s.failedSaves) +
+             " failed flush(es); nothing was lost.");
+        s.failedSaves = 0;
     }
     s.dirty.clear();
     s.clearAll = false;
     return true;
+}
+
+bool Prefs::Checkpoint() {
+    State& s = S();
+    if (s.db == nullptr) {
+        return true;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return rc == SQLITE_OK;
 }
 
 bool Prefs::HasPendingChanges() {
@@ -655,11 +800,14 @@ void Prefs::DumpJsonLines(std::ostream& out) {
 
 void Prefs::SetMessageSink(MessageSink sink) { S().sink = std::move(sink); }
 
+void Prefs::SetSaveFailureListener(SaveFailureListener listener) { S().saveFailure = std::move(listener); }
+
 void Prefs::ResetForTests() {
     State& s = S();
     Disconnect(s);
     ForgetContents(s);
     s.sink = nullptr;
+    s.saveFailure = nullptr;
 }
 
 } // namespace engine

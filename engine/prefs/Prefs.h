@@ -17,6 +17,8 @@ namespace engine {
 // Save() has returned true the changes survive a killed process and a power cut; the main file catches
 // up later at a checkpoint, and a reader that finds a -wal file replays it. (With synchronous=NORMAL the
 // fsync would wait for the next checkpoint, and the last flushes could vanish on power loss.)
+// The WAL is folded into the main file once it holds about 96 KB and then cut back to 128 KB, so it stays small;
+// Close() and Checkpoint() fold it at once. A Set that leaves a key's value as it was writes nothing.
 //
 // Type rules when a key holds another type than asked for (the usual engine preference rules):
 //   GetInt    of a float or string key -> the default
@@ -34,6 +36,8 @@ public:
         Fresh,     // no usable file was there (or it was empty): a new store was created
         Opened,    // an existing store was opened with its contents
         Recovered, // the file was damaged or not ours: moved aside, started empty
+        ReadOnly,  // nothing can be written there (a read-only folder or file): what the file holds is
+                   // loaded, and the store stays in memory
         Failed,    // no file could be used (e.g. the path is a directory); the store stays in memory
     };
 
@@ -45,6 +49,7 @@ public:
     };
 
     using MessageSink = std::function<void(const std::string&)>;
+    using SaveFailureListener = std::function<void(const std::string& reason)>;
     using Visitor =
         std::function<void(const std::string& key, Type type, int i, float f, const std::string& s)>;
 
@@ -74,9 +79,14 @@ public:
     static void DeleteAll();
 
     // Writes all pending changes in one transaction; durable once it returns true. On failure (disk
-    // full, I/O error, locked file) the changes stay pending, a message goes to the sink, returns false.
+    // full, I/O error, locked file) the changes stay pending for the next Save, which retries them all,
+    // and it returns false. The first failure of an open store sends a message to the sink and tells
+    // the save-failure listener; later ones stay quiet until a Save succeeds again (which says so).
     static bool Save();
     static bool HasPendingChanges();
+    // Folds the WAL into the main file and empties it (a moment when the app may be killed without
+    // warning, e.g. sent to the background). Not needed for durability; returns false if it could not.
+    static bool Checkpoint();
 
     // Visits the current view (saved plus pending) in key order. Fields that do not match the type are
     // 0, 0.0f or "". The visitor sees a snapshot, so it may change the store.
@@ -85,8 +95,11 @@ public:
     // Floats are numbers; NaN and infinities are the strings "nan", "inf", "-inf".
     static void DumpJsonLines(std::ostream& out);
 
-    // Where problems are reported; an empty function restores the default (stderr).
+    // Where problems are reported; an empty function restores the default (the engine's warning log).
     static void SetMessageSink(MessageSink sink);
+    // Called at the first failed Save of each opened store, with the reason (so the player can be told
+    // once that progress is not being kept). An empty function removes it.
+    static void SetSaveFailureListener(SaveFailureListener listener);
 
     // Closes without flushing and forgets everything, including the message sink (for test isolation
     // and for simulating an abnormal end).

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -95,12 +96,10 @@ void SimpleFileAdapter::SaveToDeviceAsFile(const std::string& fileName, const st
     const fs::path folder = Folder(type);
     fs::create_directories(folder); // throws filesystem_error itself
     const fs::path file = folder / fileName;
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw fs::filesystem_error("SimpleFileAdapter: cannot open for writing", file, LastError());
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) throw fs::filesystem_error("SimpleFileAdapter: write failed", file, LastError());
+    std::string reason;
+    std::error_code ec;
+    if (!engine::AtomicFile::Write(file.string(), data, &reason, &ec))
+        throw fs::filesystem_error("SimpleFileAdapter: " + reason, file, ec);
 }
 
 std::optional<std::string> SimpleFileAdapter::LoadFromDeviceAsFile(const std::string& fileName, ParentPathType type) {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/routine/Wait.h"
 #include "framework/ads/AdsManager.h"
 #include "framework/analytics/AnalyticsManager.h"
@@ -23,6 +24,7 @@
 #include "framework/shell/TimeManager.h"
 #include "framework/shell/TimerManager.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/ui/TQSystemMessageManager.h"
 #include "utils/DateTime.h"
 #include "utils/SingletonStatics.h"
 
@@ -94,6 +96,15 @@ void TQCommon::Awake() {
         return;
     }
     Inst = this;
+    // A full or failing disk: the player hears it once, on the toast line that lives with this
+    // scene; the store keeps the changes in memory and retries them at every later save.
+    engine::Prefs::SetSaveFailureListener([](const std::string&) {
+        try {
+            TQUL::Utils::TQSystemMessageManager::Inst()->Show(SAVE_FAILED_MESSAGE);
+        } catch (const std::exception&) {
+            // No toast line in this run (a scene of its own): the warning on standard error stands.
+        }
+    });
     for (auto& ref : _dontDestroyOnLoads)
         if (auto* go = ref.Get()) engine::Object::DontDestroyOnLoad(go);
     (void)_degubObject.Get();
@@ -103,7 +114,9 @@ void TQCommon::Awake() {
 }
 
 void TQCommon::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
+    if (Inst != this) return;
+    Inst = nullptr;
+    engine::Prefs::SetSaveFailureListener({});
 }
 
 void TQCommon::Start() {

@@ -26,6 +26,8 @@ class TQSystemMessageManager;
 class TQCommon : public TQUL::Behaviour::BehaviourBase {
 public:
     static constexpr const char* APP_DATA_KEY = "app_data_dev";
+    // Shown once per run when the save store cannot write (a full or failing disk).
+    static constexpr const char* SAVE_FAILED_MESSAGE = "Progress cannot be saved: the device storage is full";
     static inline TQCommon* Inst = nullptr;
 
     bool Initialized = false;

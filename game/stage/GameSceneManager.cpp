@@ -251,6 +251,13 @@ Routine GameSceneManager::GameFinish(bool win) {
 }
 
 Routine GameSceneManager::Win(int coinAmount) {
+    // The win is kept the moment it is won: a player who leaves during the reward screen or the
+    // advert that follows must not have to play the stage again. The rest of the routine goes on
+    // with the number of the stage just played.
+    const int stageId = User::Data::StageID;
+    User::Data::StageID = Vantor::VTUL::Utils::SaturatingAdd(stageId, 1);
+    User::Data::StaticSave("");
+
     bool isRewardEnd = false;
     bool isPlayedRewardAd = false;
     UITemplate::UIReward* reward = _uiReward.Get();
@@ -272,7 +279,6 @@ Routine GameSceneManager::Win(int coinAmount) {
     AudioManager::PlaySE(AudioManager::SE::ResultShamisen);
     co_await Wait::Milliseconds(1000);
 
-    const int stageId = User::Data::StageID;
     if (_eventLogger) {
         _eventLogger->SendLog(SendDay::Day0, Ev::LogStageClear(stageId, SendDay::Day0));
         _eventLogger->SendLog(SendDay::Day1To7, Ev::LogStageClear(stageId, SendDay::Day1To7));
@@ -288,15 +294,18 @@ Routine GameSceneManager::Win(int coinAmount) {
     co_await Wait::While([&isRewardEnd] { return !isRewardEnd; });
     (void)isPlayedRewardAd;
     if (reward) reward->SetFlowEndAction({}); // the flags it wrote live in this routine only
+    // The coins the reward screen added, before an advert gives the player a moment to leave.
+    User::Data::StaticSave("");
     engine::Time::SetTimeScale(1.0f);
 
     if (ElapsedSinceLaunch() >= AD_MIN_ELAPSED_SECONDS) {
-        if (User::Data::StageID == 2) {
+        if (stageId == 2) {
             if (auto* review = TQUL::Utils::AppReview::Inst()) review->Request();
         } else {
             co_await ShowINTAds();
         }
     }
+    // Already raised and kept at the win; set again in case anything changed it in between.
     User::Data::StageID = Vantor::VTUL::Utils::SaturatingAdd(stageId, 1);
     User::Data::StaticSave("");
 

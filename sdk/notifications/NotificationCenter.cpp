@@ -7,6 +7,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/data/DataLimits.h"
 
@@ -94,22 +95,7 @@ bool Write(const Store& s) {
     j["displayed"] = s.displayed;
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << j.dump(2, ' ', false, ordered_json::error_handler_t::replace) << '\n';
-        if (!out) {
-            engine::Debug::LogWarning("notifications: cannot write " + tmp);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        engine::Debug::LogWarning("notifications: cannot replace " + path + ": " + ec.message());
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return engine::AtomicFile::WriteOrWarn(path, j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n");
 }
 
 // Moves what has fired into the displayed list; true when anything moved.

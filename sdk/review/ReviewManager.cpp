@@ -7,6 +7,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
@@ -58,21 +59,7 @@ json ReadMemory() {
     return std::move(*j);
 }
 
-void WriteMemory(const json& j) {
-    const std::string path = ReviewManager::FilePath();
-    const std::string tmp = path + ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << j.dump(2) << '\n';
-        if (!out) {
-            engine::Debug::LogWarning("review: cannot write " + tmp);
-            return;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) engine::Debug::LogWarning("review: cannot replace " + path + ": " + ec.message());
-}
+void WriteMemory(const json& j) { engine::AtomicFile::WriteOrWarn(ReviewManager::FilePath(), j.dump(2) + "\n"); }
 
 } // namespace
 

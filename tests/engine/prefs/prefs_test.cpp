@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -21,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -350,6 +354,160 @@ TEST_F(PrefsTest, FailedSaveKeepsChangesPending) {
     ASSERT_EQ(Reopen(), Prefs::OpenStatus::Opened);
     EXPECT_EQ(Prefs::GetString("big"), big);
     EXPECT_EQ(Prefs::GetInt("small"), 2);
+}
+
+// A disk that stays full: the player is told once (one message, one call of the listener), every
+// later flush tries again with everything still pending, and once there is room all of it is saved.
+TEST_F(PrefsTest, AFullDiskIsReportedOnceAndSavingResumesWhenThereIsRoom) {
+    ASSERT_TRUE(Prefs::Open(_path).Ok());
+    std::vector<std::string> told;
+    Prefs::SetSaveFailureListener([&told](const std::string& reason) { told.push_back(reason); });
+    Prefs::SetInt("User+Data_StageID", 1);
+    ASSERT_TRUE(Prefs::Save());
+    _messages.clear();
+
+    const std::string big(1 << 20, 'b');
+    {
+        cstest::FileSizeLimit disk(256 * 1024);
+        ASSERT_TRUE(disk.Ok());
+        for (int stage = 2; stage <= 4; ++stage) {
+            Prefs::SetInt("User+Data_StageID", stage);
+            Prefs::SetString("big", big);
+            EXPECT_FALSE(Prefs::Save());
+        }
+    }
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_EQ(_messages.size(), 1u) << "one warning however many flushes fail";
+    EXPECT_NE(_messages[0].find(_path), std::string::npos);
+    EXPECT_EQ(Prefs::GetInt("User+Data_StageID"), 4) << "the game plays on with what it has in memory";
+
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_EQ(_messages.size(), 2u);
+    EXPECT_NE(_messages[1].find("saved again"), std::string::npos) << _messages[1];
+    ASSERT_EQ(CrashAndReopen(), Prefs::OpenStatus::Opened);
+    EXPECT_EQ(Prefs::GetInt("User+Data_StageID"), 4);
+    EXPECT_EQ(Prefs::GetString("big"), big);
+}
+
+// The WAL must not keep the size of a whole session's flushes (SQLite's default lets it sit at
+// 4 MB); a checkpoint empties it without losing anything.
+TEST_F(PrefsTest, TheWalStaysSmallAndACheckpointEmptiesIt) {
+    ASSERT_TRUE(Prefs::Open(_path).Ok());
+    Prefs::SetString("EL_SentLogs", std::string(3000, 'e'));
+    size_t largest = 0;
+    for (int n = 0; n < 400; ++n) {
+        Prefs::SetInt("User+Data_QuestionID", n);
+        ASSERT_TRUE(Prefs::Save());
+        largest = std::max<size_t>(largest, fs::file_size(_path + "-wal"));
+    }
+    EXPECT_LE(largest, 160u * 1024u);
+    ASSERT_TRUE(Prefs::Checkpoint());
+    EXPECT_EQ(fs::file_size(_path + "-wal"), 0u);
+    ASSERT_EQ(CrashAndReopen(), Prefs::OpenStatus::Opened);
+    EXPECT_EQ(Prefs::GetInt("User+Data_QuestionID"), 399);
+    EXPECT_EQ(Prefs::GetString("EL_SentLogs"), std::string(3000, 'e'));
+}
+
+// Records are saved whole; a field set to the value it already has must not make a flush write.
+TEST_F(PrefsTest, SettingTheSameValueLeavesNothingPending) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void()> first, second;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {"same int", [] { Prefs::SetInt("k", 3); }, [] { Prefs::SetInt("k", 3); }, false},
+        {"other int", [] { Prefs::SetInt("k", 3); }, [] { Prefs::SetInt("k", 4); }, true},
+        {"same string", [] { Prefs::SetString("k", "a,b"); }, [] { Prefs::SetString("k", "a,b"); }, false},
+        {"same float", [] { Prefs::SetFloat("k", 200.0f); }, [] { Prefs::SetFloat("k", 200.0f); }, false},
+        {"the same NaN", [nan] { Prefs::SetFloat("k", nan); }, [nan] { Prefs::SetFloat("k", nan); }, false},
+        {"0 then -0", [] { Prefs::SetFloat("k", 0.0f); }, [] { Prefs::SetFloat("k", -0.0f); }, true},
+        {"int then the same number as float", [] { Prefs::SetInt("k", 1); }, [] { Prefs::SetFloat("k", 1.0f); }, true},
+        {"deleted, then set back", [] { Prefs::SetInt("k", 1); }, [] { Prefs::DeleteKey("k"); Prefs::SetInt("k", 1); },
+         true},
+    };
+    ASSERT_TRUE(Prefs::Open(_path).Ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.first();
+        ASSERT_TRUE(Prefs::Save());
+        c.second();
+        EXPECT_EQ(Prefs::HasPendingChanges(), c.pending);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::DeleteKey("k");
+        ASSERT_TRUE(Prefs::Save());
+    }
+}
+
+// A data folder nothing may be written to (as a player without the rights sees it): a plain
+// message that names the folder instead of SQLite's "unable to open database file", what the store
+// held is loaded, and the game plays on in memory. Run in a child that is not root where need be,
+// since root writes through the permission bits.
+TEST_F(PrefsTest, AReadOnlyFolderIsNamedAndItsStoreIsStillRead) {
+    struct Case {
+        const char* what;
+        bool withStore;
+        int stage;
+    };
+    // The test's own folder must let the other user in.
+    fs::permissions(_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    for (const Case& c : {Case{"with a store from earlier", true, 7}, Case{"without a store", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = _dir / (c.withStore ? "with" : "without");
+        fs::create_directories(folder);
+        const std::string path = (folder / "save.db").string();
+        if (c.withStore) {
+            ASSERT_TRUE(Prefs::Open(path).Ok());
+            Prefs::SetInt("User+Data_StageID", c.stage);
+            Prefs::Close(); // flushes; the WAL is folded in and removed
+        }
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+            Prefs::ResetForTests();
+            std::string said;
+            Prefs::SetMessageSink([&said](const std::string& m) { said += m + "\n"; });
+            const Prefs::OpenResult r = Prefs::Open(path);
+            Prefs::SetInt("User+Data_Coin", 5);
+            const bool saved = Prefs::Save();
+            const std::string report = std::to_string(static_cast<int>(r.status)) + " " +
+                                       std::to_string(Prefs::GetInt("User+Data_StageID")) + " " +
+                                       std::to_string(saved) + " " + said;
+            if (write(fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(91);
+            _exit(0);
+        }
+        close(fds[1]);
+        std::string report;
+        char buf[512];
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        fs::permissions(folder, fs::perms::owner_all);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+        std::istringstream in(report);
+        int statusCode = -1, stage = -1, saved = -1;
+        in >> statusCode >> stage >> saved;
+        std::string said;
+        std::getline(in, said, '\0');
+        EXPECT_EQ(statusCode, static_cast<int>(Prefs::OpenStatus::ReadOnly)) << said;
+        EXPECT_EQ(stage, c.stage);
+        EXPECT_EQ(saved, 1) << "in memory, a flush has nothing to fail at";
+        EXPECT_NE(said.find("data folder " + folder.string() + " is read-only"), std::string::npos) << said;
+        EXPECT_NE(said.find("progress will not be saved"), std::string::npos) << said;
+        EXPECT_EQ(said.find("integrity check"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(path + "-wal"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "sdk/review/ReviewManager.h"
 #include "sdk/review/ReviewPrompt.h"
 #include "support/EngineTest.h"
+#include "support/FileSizeLimit.h"
 #include "support/HostileData.h"
 #include "utils/SingletonStatics.h"
 
@@ -235,6 +236,24 @@ INSTANTIATE_TEST_SUITE_P(Review, ReviewQuota,
                          ::testing::Values(QuotaCase{"SameDay", 0.0, false}, QuotaCase{"JustInside", 29.99, false},
                                            QuotaCase{"AfterThePeriod", 30.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The quota is remembered as the prompt shows; a disk that is full at that moment must not cost
+// the player the old memory (an empty review.json would forget when it last showed).
+TEST_F(ServicesTest, AReviewMemoryThatCannotBeWrittenKeepsTheOldFile) {
+    const std::string old = R"({"last_shown_unix": )" + std::to_string(static_cast<int64_t>(kT0 - 40 * 86400.0)) +
+                            R"(, "shown_count": 1})";
+    std::ofstream(fs::path(dir) / "review.json") << old;
+    AppReview* review = MakeReview();
+    {
+        cstest::FileSizeLimit disk(16);
+        ASSERT_TRUE(disk.Ok());
+        review->Request();
+        ASSERT_TRUE(StepUntil([] { return ReviewManager::CurrentPrompt() != nullptr; }, 5));
+    }
+    std::ifstream in(fs::path(dir) / "review.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_TRUE(HasLog((fs::path(dir) / "review.json").string()));
+}
 
 TEST_F(ServicesTest, ABlockedOrFailedReviewFlowStillEndsQuietly) {
     AppReview* review = MakeReview();

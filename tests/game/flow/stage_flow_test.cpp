@@ -28,10 +28,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/config/Settings.h"
 #include "framework/shell/LoadingManager.h"
 #include "framework/shell/TQCommon.h"
+#include "framework/ui/TQSystemMessage.h"
 #include "game/data/User.h"
 #include "game/stage/Enemy.h"
 #include "game/stage/GameParams.h"
@@ -43,6 +45,7 @@
 #include "game/ui/reward/UIReward.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
+#include "support/FileSizeLimit.h"
 
 using TQUL::Config::Settings;
 using TQUL::Manager::LoadingManager;
@@ -188,12 +191,98 @@ TEST_F(StageFlowTest, AllRightAnswersWinTheStageAndTheNextStageLoads) {
     EXPECT_TRUE(ended[0].win);
     EXPECT_EQ(ended[0].stage, 1);
     CollectReward();
-    ASSERT_TRUE(StepUntil([this] { return Idle("MainGame") && User::Data::StageID == 2; }, 3000));
+    // The stage number is raised at the win already; the next stage has loaded once the new scene
+    // is back at its start phase.
+    ASSERT_TRUE(StepUntil(
+        [this] { return Idle("MainGame") && GameParams::State::Inst->Phase == Phase::START && User::Data::StageID == 2; },
+        3000));
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(GameParams::COIN_GET_DEFAULT));
     EXPECT_EQ(GameParams::State::Inst->RetryCount, 0);
     EXPECT_EQ(Count("Day0_0325_StageClear_1"), 1);
+}
+
+// The process killed after a win but before the reward flow is over: what the win earned must
+// already be on disk. "Killed" = the store forgets everything it has not flushed and nothing
+// more of the flow runs; a new run then reads the file.
+struct KilledAfterWinCase {
+    const char* name;
+    double secondsOnTitle; // 20 s since launch lets an interstitial follow the reward screen
+    bool collectReward;
+    float storedCoin;
+};
+void PrintTo(const KilledAfterWinCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledAfterWin : public StageFlowTest, public ::testing::WithParamInterface<KilledAfterWinCase> {};
+
+TEST_P(KilledAfterWin, TheWonStageIsAlreadyStored) {
+    const auto& c = GetParam();
+    LaunchToTitle();
+    StepSeconds(c.secondsOnTitle);
+    const int questions = Questions();
+    BeginPlay();
+    for (int q = 0; q < questions; ++q) Answer(true);
+    ASSERT_EQ(ended.size(), 1u);
+    if (c.collectReward) {
+        CollectReward();
+        ASSERT_TRUE(StepUntil([] { return GameSceneManager::Inst && GameSceneManager::Inst->INTAdsRunning(); }, 1200))
+            << "no advert after the reward screen";
+    } else {
+        ASSERT_TRUE(StepUntil([] {
+            auto* reward = GameSceneManager::Inst ? GameSceneManager::Inst->UIReward() : nullptr;
+            return reward && reward->IsFlowRunning();
+        }, 600)) << "the reward screen never opened";
+    }
+
+    engine::Prefs::ResetForTests();
+    ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
+    EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
+    EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), c.storedCoin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, KilledAfterWin,
+    ::testing::Values(KilledAfterWinCase{"OnTheRewardScreen", 0.0, false, 0.0f},
+                      KilledAfterWinCase{"DuringTheAdvertAfterTheReward", 21.0, true,
+                                         static_cast<float>(GameParams::COIN_GET_DEFAULT)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The disk fills up mid-game: one toast says progress cannot be saved however many saves fail,
+// the warning reaches the log once, and the game keeps what it has in memory.
+TEST_F(StageFlowTest, AFullDiskIsToldOnceOnTheToastLine) {
+    LaunchToTitle();
+    auto messages = [] {
+        std::vector<std::string> texts;
+        for (auto* item : engine::World::FindObjectsOfType<TQUL::Utils::TQSystemMessage>(true))
+            if (auto* label = item->GetGameObject()->GetComponentInChildren<engine::Text>(true))
+                texts.push_back(label->GetText());
+        return texts;
+    };
+    const size_t before = messages().size();
+    const size_t logsBefore = logs.size();
+    {
+        cstest::FileSizeLimit disk(1);
+        ASSERT_TRUE(disk.Ok());
+        for (int i = 0; i < 3; ++i) {
+            User::Data::Coin += 100.0f;
+            User::Data::StaticSave("");
+            Step();
+        }
+    }
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(shown.back(), TQCommon::SAVE_FAILED_MESSAGE);
+    const auto warned = std::count_if(logs.begin() + static_cast<std::ptrdiff_t>(logsBefore), logs.end(),
+                                      [](const std::string& l) { return l.find("stay pending") != std::string::npos; });
+    EXPECT_EQ(warned, 1);
+    EXPECT_FLOAT_EQ(User::Data::Coin, 300.0f);
+
+    User::Data::StaticSave("");
+    engine::Prefs::ResetForTests();
+    ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), 300.0f) << "saved once there was room";
 }
 
 TEST_F(StageFlowTest, AWrongAnswerStillFinishesThePaper) {
