@@ -153,6 +153,22 @@ nlohmann::json DataLimits::ParseJsonOrThrow(std::string_view text) {
     return std::move(*doc);
 }
 
+std::optional<nlohmann::json> DataLimits::ParseJsonArrayField(std::string_view text, const std::string& field,
+                                                              std::string& error) {
+    std::string why;
+    std::optional<nlohmann::json> doc = ParseJson<nlohmann::json>(text, why);
+    if (!doc) {
+        error = "it does not parse as JSON (" + why + ")";
+        return std::nullopt;
+    }
+    auto it = doc->is_object() ? doc->find(field) : doc->end();
+    if (it == doc->end() || !it->is_array()) {
+        error = "it has no \"" + field + "\" array";
+        return std::nullopt;
+    }
+    return std::move(*it);
+}
+
 int DataLimits::Int(const nlohmann::json& value, std::string_view what) {
     constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
     bool inRange = true;

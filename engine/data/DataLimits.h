@@ -35,6 +35,11 @@ public:
     static std::optional<Json> ParseCbor(std::string_view bytes, std::string& error);
     // For parsers whose failure path is an exception: std::runtime_error carrying the reason.
     static nlohmann::json ParseJsonOrThrow(std::string_view text);
+    // The array under `field` of a document that is a JSON object, for data files that are a list
+    // of records; nullopt with why not ("it does not parse as JSON (...)", "it has no \"field\"
+    // array") in error.
+    static std::optional<nlohmann::json> ParseJsonArrayField(std::string_view text, const std::string& field,
+                                                             std::string& error);
 
     // A JSON number as an int, a fraction cut toward zero as the library does. Throws
     // std::runtime_error naming `what` for a number outside the int range (the library's own

@@ -43,16 +43,13 @@ std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::
         if (skipped) *skipped = skips;
         return std::nullopt;
     };
-    std::string parseError;
-    const std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, parseError);
-    if (!parsed) return fail("it does not parse as JSON (" + parseError + ")");
-    const nlohmann::json& json = *parsed;
-    if (!json.is_object() || !json.contains("stages") || !json["stages"].is_array())
-        return fail("it has no \"stages\" array");
+    std::string unusable;
+    const std::optional<nlohmann::json> records = engine::DataLimits::ParseJsonArrayField(text, "stages", unusable);
+    if (!records) return fail(unusable);
 
     StageDatabase db;
     std::set<int> ids;
-    const auto& all = json["stages"];
+    const auto& all = *records;
     for (size_t i = 0; i < all.size(); ++i) {
         const auto& s = all[i];
         const std::string where = "stages[" + std::to_string(i) + "]";

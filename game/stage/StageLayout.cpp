@@ -62,17 +62,14 @@ std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string&
         if (skipped) *skipped = skips;
         return std::nullopt;
     };
-    std::string parseError;
-    const std::optional<nlohmann::json> parsed = engine::DataLimits::ParseJson<nlohmann::json>(text, parseError);
-    if (!parsed) return fail("it does not parse as JSON (" + parseError + ")");
-    const nlohmann::json& json = *parsed;
-    if (!json.is_object() || !json.contains("layouts") || !json["layouts"].is_array())
-        return fail("it has no \"layouts\" array");
+    std::string unusable;
+    const std::optional<nlohmann::json> records = engine::DataLimits::ParseJsonArrayField(text, "layouts", unusable);
+    if (!records) return fail(unusable);
 
     StageLayoutDataBase db;
     std::map<int, std::vector<int>> inner; // question numbers kept, per group
     std::map<std::string, std::vector<std::string>> byObject; // an object's problem -> where it struck
-    const auto& all = json["layouts"];
+    const auto& all = *records;
     for (size_t i = 0; i < all.size(); ++i) {
         const auto& l = all[i];
         std::string where = "layouts[" + std::to_string(i) + "]";
