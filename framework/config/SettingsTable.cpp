@@ -136,6 +136,8 @@ const SettingSpec* SettingsTable::Find(std::string_view key) {
     return nullptr;
 }
 
-bool SettingsTable::IsOtherVariable(std::string_view name) { return name == "CRIBSHEET_LOOK"; }
+bool SettingsTable::IsOtherVariable(std::string_view name) {
+    return name == "CRIBSHEET_LOOK" || name == "CRIBSHEET_ASSETS";
+}
 
 } // namespace TQUL::Config
