@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-asan build debug bench fuzz bootstrap clean
+.PHONY: play test test-asan build debug bench fuzz balance bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -44,6 +44,11 @@ fuzz: bootstrap
 	  build/fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+# The bot over a grid of styles, headless; the page with its plots and table lands in build/balance.
+BALANCE_STAGES ?= 100
+balance: build
+	/usr/bin/python3 tools/balance.py --binary build/release/cribsheet --out build/balance --stages $(BALANCE_STAGES)
 
 clean:
 	rm -rf build

@@ -311,7 +311,10 @@ void OnStageEnded(bool win, int stage, int score, int questions) {
     (win ? b.wins : b.losses) += 1;
     const double seconds = engine::Time::TimeSinceStart() - b.playStart;
     if (b.opt.printStages) {
-        std::printf("stage %d: %s, score %d/%d, %.1f s\n", stage, win ? "won" : "caught", score, questions, seconds);
+        // The coins before this stage's reward, which comes after the line: the next line (or the
+        // summary) shows what the stage paid.
+        std::printf("stage %d: %s, score %d/%d, %.1f s, coins %lld\n", stage, win ? "won" : "caught", score, questions,
+                    seconds, static_cast<long long>(User::Data::Coin));
         std::fflush(stdout);
     }
     // Stop once the next stage has loaded: by then the records of this one are saved.

@@ -30,15 +30,25 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     ASSERT_FALSE(out.empty());
 
     // One line per stage, then the summary.
-    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), [0-9.]+ s)");
+    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), [0-9.]+ s, coins (\d+))");
     int wins = 0, losses = 0;
+    std::vector<bool> won;
+    std::vector<long long> coinsBefore; // each line: the coins before that stage's reward
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
         (m[2] == "won" ? wins : losses) += 1;
         EXPECT_LE(std::stoi(m[3]), std::stoi(m[4]));
+        won.push_back(m[2] == "won");
+        coinsBefore.push_back(std::stoll(m[5]));
     }
     const auto summary = nlohmann::json::parse(out.back());
+    // A won stage pays before the next line; a catch pays nothing.
+    coinsBefore.push_back(summary["coins"].get<long long>());
+    for (size_t i = 0; i + 1 < coinsBefore.size(); ++i) {
+        if (won[i]) EXPECT_GT(coinsBefore[i + 1], coinsBefore[i]) << "stage line " << i + 1;
+        else EXPECT_EQ(coinsBefore[i + 1], coinsBefore[i]) << "stage line " << i + 1;
+    }
     EXPECT_EQ(summary["stages"], 30);
     EXPECT_EQ(summary["wins"], wins);
     EXPECT_EQ(summary["losses"], losses);
