@@ -84,8 +84,10 @@ void AdOverlay::Build(const AdCreative& creative) {
     Label(Fill("Text", close), "\xC3\x97", 96.0f, kWhite); // U+00D7 multiplication sign
     auto* button = close->GetGameObject()->AddComponent<engine::Button>();
     button->onClick.AddListener([this] {
+        // A copy: closing dismisses the view, which clears onClose while it runs.
+        const std::function<void()> close = onClose;
         _closingByTap = true;
-        if (onClose) onClose();
+        if (close) close();
         _closingByTap = false;
     });
     // Until the countdown ends an interstitial cannot be closed; the disabled look says so.
