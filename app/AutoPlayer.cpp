@@ -30,6 +30,7 @@
 #include "game/ui/reward/UIReward.h"
 #include "game/ui/title/UITitle.h"
 #include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/MediationNetwork.h"
 #include "sdk/review/ReviewPrompt.h"
 
 namespace {
@@ -78,6 +79,8 @@ struct Bot {
 
     // An advert or review prompt on screen.
     engine::Ref<sdk::ads::AdOverlay> ad;
+    engine::Ref<sdk::ads::AdOverlay> seenAd; // the last advert counted below
+    int adsMidQuestion = 0;                  // interstitials opened while a question waited
     engine::Ref<sdk::review::ReviewPrompt> prompt;
     int64_t nextOverlaySearch = 0;
 };
@@ -166,6 +169,22 @@ bool HandleOverlays() {
         return true;
     }
     return false;
+}
+
+// An interstitial that opens while a question waits for its answer lands under a finger about
+// to press one. Looked at every frame, so none is missed.
+void NoteAdvertOpening() {
+    Bot& b = B();
+    sdk::ads::AdOverlay* ad = sdk::ads::MediationNetwork::CurrentOverlay();
+    if (!ad || ad == b.seenAd.Get()) return;
+    b.seenAd = engine::Ref<sdk::ads::AdOverlay>(ad);
+    if (ad->GetKind() != sdk::ads::AdOverlay::Kind::Interstitial || !InScene("MainGame")) return;
+    GameSceneManager* gsm = GameSceneManager::Inst;
+    StageObject* stage = gsm ? gsm->CurrentStageObject() : nullptr;
+    UIGaming* ui = UIGaming::Inst();
+    if (GameParams::State::Inst->Phase == GameParams::Phase::PLAY && stage && ui && ui->QuestionShowing() &&
+        !stage->_isAnswer)
+        ++b.adsMidQuestion;
 }
 
 void NewQuestion(const std::string& key) {
@@ -349,13 +368,15 @@ std::string AutoPlayer::SummaryJson() {
                      {"losses", b.losses},
                      {"final_stage", User::Data::StageID},
                      {"coins", static_cast<int64_t>(User::Data::Coin)},
-                     {"question_id", User::Data::QuestionID}};
+                     {"question_id", User::Data::QuestionID},
+                     {"ads_mid_question", b.adsMidQuestion}};
     return j.dump();
 }
 
 void AutoPlayer::Tick() {
     Bot& b = B();
     if (!b.active) return;
+    NoteAdvertOpening();
     if (b.tapPending) {
         Up();
         return;

@@ -16,7 +16,8 @@ using Kind = SettingSpec::Kind;
 // - time-outs stay short enough that a silent time server cannot hold the start for long, and
 //   above zero, which the HTTP layer would take as "wait for ever";
 // - an advert runs at most a minute, so its countdown always ends and its × always comes;
-// - latencies stay under a minute.
+// - latencies stay under a minute;
+// - the periodic interstitial comes at most every 5 s (a shorter gap would be an advert wall).
 // The built-in defaults of the address and the keys are empty, "not configured": code that runs
 // without the shipped file (a test, a broken install) never reaches the network or a service.
 const std::array kTable{
@@ -30,6 +31,7 @@ const std::array kTable{
     SettingSpec{"ads_fill_rate", Kind::Number, 0, 1, 1.0},
     SettingSpec{"ads_interstitial_seconds", Kind::Number, 0, 60, 5},
     SettingSpec{"ads_rewarded_seconds", Kind::Number, 0, 60, 15},
+    SettingSpec{"ads_interstitial_interval_seconds", Kind::Number, 5, 3600, 120},
     SettingSpec{"attribution_api_key", Kind::Text, 0, 0, "", true, 64},
     SettingSpec{"review_quota_days", Kind::Whole, 0, 365, 30},
     SettingSpec{"debug_log", Kind::Bool, 0, 0, false},

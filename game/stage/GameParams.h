@@ -15,7 +15,9 @@ public:
     static constexpr int INT_ADS_SHOW_STAGE = 2;
     static constexpr int INT_ADS_SHOW_RETRY_COUNT = 3;
 
-    enum class Phase : int { Title = 0, START = 1, PLAY = 2, GOAL_READY = 3, GOAL = 4, RESULT = 5 };
+    // BREAK: play stands still between two questions while an advert is up. The watcher and the
+    // pulls act in PLAY only, so nothing moves under the advert and nothing is caught there.
+    enum class Phase : int { Title = 0, START = 1, PLAY = 2, GOAL_READY = 3, GOAL = 4, RESULT = 5, BREAK = 6 };
 
     // Collider type tags; only CheatObj is matched by the game.
     struct ObjType {

@@ -8,10 +8,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/routine/Wait.h"
 #include "engine/ui/Button.h"
 #include "framework/ads/AdsManager.h"
 #include "framework/ads/AppReview.h"
+#include "framework/config/Settings.h"
 #include "framework/analytics/EventLog/EventLogger.h"
 #include "framework/analytics/LogEvents/Log0000HomeDisplay.h"
 #include "framework/analytics/LogEvents/Log0010FirstTapLv.h"
@@ -54,8 +56,8 @@ namespace Ev = Assets::MainGame::LogEvents;
 
 namespace {
 
-// Seconds the main scene goes without an interstitial before it shows one anyway.
-constexpr double INT_INTERVAL_SECONDS = 120.0;
+// Seconds the main scene goes without an interstitial before one is due at the next break.
+constexpr const char* INT_INTERVAL_SETTING = "ads_interstitial_interval_seconds";
 // Adverts and the review prompt wait until the time manager has counted this long.
 constexpr float AD_MIN_ELAPSED_SECONDS = 20.0f;
 
@@ -101,6 +103,7 @@ void GameSceneManager::Initialize(UITemplate::UITitle* title, UITemplate::UIMain
     _readStage = std::move(stage);
     _readBonus = std::move(bonus);
     _finished = false;
+    _intIntervalSeconds = TQUL::Config::Settings::GetNumber(INT_INTERVAL_SETTING);
 
     if (_eventLogger) _eventLogger->SendLog(SendDay::Day0, Ev::Log010Splash());
     _effectManager = engine::Ref<::EffectManager>(GetComponent<::EffectManager>());
@@ -298,12 +301,14 @@ Routine GameSceneManager::Win(int coinAmount) {
     User::Data::StaticSave("");
     engine::Time::SetTimeScale(1.0f);
 
-    if (ElapsedSinceLaunch() >= AD_MIN_ELAPSED_SECONDS) {
-        if (stageId == 2) {
-            if (auto* review = TQUL::Utils::AppReview::Inst()) review->Request();
-        } else {
-            co_await ShowINTAds();
-        }
+    // The end of a stage is a break: an interstitial due from the periodic count opens here too,
+    // even before the 20 s since launch (the count alone decides it, as during play). Clearing
+    // stage 2 asks for the review instead, and the count starts again with the next scene.
+    const bool elapsed = ElapsedSinceLaunch() >= AD_MIN_ELAPSED_SECONDS;
+    if (elapsed && stageId == 2) {
+        if (auto* review = TQUL::Utils::AppReview::Inst()) review->Request();
+    } else if (elapsed || INTAdsDue()) {
+        co_await ShowINTAds();
     }
     // Already raised and kept at the win; set again in case anything changed it in between.
     User::Data::StageID = Vantor::VTUL::Utils::SaturatingAdd(stageId, 1);
@@ -330,6 +335,8 @@ Routine GameSceneManager::Lose() {
 }
 
 Routine GameSceneManager::ShowINTAds() {
+    // One interstitial routine at a time.
+    if (_intAdsRunning) co_return;
     engine::Debug::Log("Show_INT_Ads");
     _intAdsRunning = true;
     // Shared with the callback: the advert manager outlives this scene and may report late.
@@ -350,17 +357,29 @@ Routine GameSceneManager::ShowINTAds() {
     _intAdsRunning = false;
 }
 
-void GameSceneManager::StartINTAds() { StartCoroutine(ShowINTAds()); }
+bool GameSceneManager::INTAdsDue() const {
+    // The count restarts only when a routine ends, so while one runs nothing more is due.
+    return !_intAdsRunning && engine::Time::TimeSinceStart() - _lastINTTime >= _intIntervalSeconds;
+}
+
+Routine GameSceneManager::QuestionBreak() {
+    // A finger still down may be holding an object or be on its way to a button: the advert
+    // opens only once it has lifted. Play goes on meanwhile, so a held object can still be seen.
+    co_await Wait::Until([] { return engine::Input::TouchCount() == 0 && !engine::Input::GetMouseButton(0); });
+    if (GameParams::State::Inst->Phase != GameParams::Phase::PLAY || !INTAdsDue()) co_return;
+    SetPhase(GameParams::Phase::BREAK);
+    if (UIGaming* gaming = UIGaming::Inst()) gaming->HideQuestion();
+    co_await ShowINTAds();
+    if (GameParams::State::Inst->Phase == GameParams::Phase::BREAK) SetPhase(GameParams::Phase::PLAY);
+}
 
 void GameSceneManager::Update() {
     // The classroom's music starts once per run, as soon as it has loaded, and carries on across
     // stage reloads.
     if (!AudioManager::HasStartedUniqueSE(AudioManager::SE::BGM) && AudioManager::IsInitialized())
         AudioManager::PlayUniqueSE(AudioManager::SE::BGM, true);
-    // One interstitial routine at a time: the count restarts only when one ends, so without this
-    // every frame of a slow advert load would start another.
-    if (_intAdsRunning) return;
-    if (engine::Time::TimeSinceStart() - _lastINTTime >= INT_INTERVAL_SECONDS) StartINTAds();
+    // The periodic interstitial is not started from here: an advert opening whenever its time
+    // comes lands under a finger about to answer. It waits for a break (INTAdsDue).
 }
 
 void GameSceneManager::ResetINTTimer() { _lastINTTime = static_cast<float>(engine::Time::TimeSinceStart()); }

@@ -63,6 +63,13 @@ public:
     engine::Routine Win(int coinAmount);
     engine::Routine Lose();
     engine::Routine ShowINTAds();
+    // The periodic interstitial is due: the interval has passed without an advert and none is
+    // running. It waits for a break in play (QuestionBreak, or the end of the stage).
+    bool INTAdsDue() const;
+    // Between two questions, before the next is laid out: once no finger is down, play stands
+    // still (phase BREAK) and the due interstitial runs; play resumes after it. Caught while a
+    // finger was still down, it shows nothing. Awaited by the answer routine.
+    engine::Routine QuestionBreak();
 
     static void Vibrate(int64_t androidVibrateMilliSeconds, int iosSoundID);
     engine::Coroutine VibrateLoop(int activeTime, int iosID, float interval, float totalTime);
@@ -97,7 +104,6 @@ private:
     engine::Routine StartRoutine();
     void BeginGame();
     void StoreQuitTime();
-    void StartINTAds();
 
     engine::Ref<StageObject> _currentStageObj;
     engine::Ref<StageObject> _bonusStageObject;
@@ -115,6 +121,7 @@ private:
     engine::Ref<::EffectManager> _effectManager;
     engine::Ref<Vantor::VTUL::Utils::MultiTouchController> _controller;
     float _lastINTTime = 0.0f;
+    double _intIntervalSeconds = 120.0;
     engine::Coroutine _manualVibrate;
     bool _finished = false;
     bool _intAdsRunning = false;

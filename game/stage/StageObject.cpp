@@ -212,9 +212,12 @@ Routine StageObject::Answer(int i, bool correct) {
         User::Data::StaticSave("");
         GameSceneManager::Inst->StartGameFinish(true);
     } else {
-        StartCoroutine(SetLayout());
+        // A due interstitial opens here, between two questions, never under a finger about to
+        // answer. The state may be replaced meanwhile (a catch), so it is read afresh.
+        if (GameSceneManager* gsm = GameSceneManager::Inst; gsm && gsm->INTAdsDue()) co_await gsm->QuestionBreak();
+        if (GameParams::State::Inst->Phase == GameParams::Phase::PLAY) StartCoroutine(SetLayout());
     }
-    if (ui) {
+    if ((ui = UIGaming::Inst())) {
         ui->SetButtonColor(0, 0);
         ui->SetButtonColor(1, 0);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,7 +54,7 @@ engine::Text* AdOverlay::ProductLabel() const { return _product.Get(); }
 void AdOverlay::Build(const AdCreative& creative) {
     engine::Transform* root = GetTransform();
     // The backdrop catches every touch so nothing reaches the game while the advert runs.
-    Paint(Fill("Backdrop", root), {0.03f, 0.03f, 0.05f, 0.97f});
+    _backdrop = Paint(Fill("Backdrop", root), {0.03f, 0.03f, 0.05f, 0.97f});
 
     RectTransform* panel = Box("Creative", root, {0.5f, 0.5f}, {0.0f, 60.0f}, {900.0f, 1180.0f});
     Paint(panel, creative.color);
@@ -76,12 +77,18 @@ void AdOverlay::Build(const AdCreative& creative) {
 
     _countdown = Label(Box("Countdown", root, {0.5f, 0.0f}, {0.0f, 150.0f}, {960.0f, 90.0f}), "", 44.0f, kWhite);
 
-    RectTransform* close = Box("Close", root, {1.0f, 1.0f}, {-100.0f, -100.0f}, {130.0f, 130.0f});
+    // Top left: the game keeps its own buttons (settings, answers, the result screens') away
+    // from that corner, and the creative's panel ends well below it.
+    RectTransform* close = Box("Close", root, {0.0f, 1.0f}, {100.0f, -100.0f}, {130.0f, 130.0f});
     Paint(close, {1.0f, 1.0f, 1.0f, 0.18f});
     Label(Fill("Text", close), "\xC3\x97", 96.0f, kWhite); // U+00D7 multiplication sign
     auto* button = close->GetGameObject()->AddComponent<engine::Button>();
     button->onClick.AddListener([this] {
-        if (onClose) onClose();
+        // A copy: closing dismisses the view, which clears onClose while it runs.
+        const std::function<void()> close = onClose;
+        _closingByTap = true;
+        if (close) close();
+        _closingByTap = false;
     });
     // Until the countdown ends an interstitial cannot be closed; the disabled look says so.
     button->SetInteractable(_kind == Kind::Rewarded);
@@ -113,7 +120,21 @@ void AdOverlay::ShowCountdown() {
 void AdOverlay::Dismiss() {
     onClose = nullptr;
     onClick = nullptr;
-    engine::Object::Destroy(GetGameObject());
+    engine::Image* backdrop = _backdrop.Get();
+    if (!_closingByTap || _guarding || !backdrop) {
+        engine::Object::Destroy(GetGameObject());
+        return;
+    }
+    // Closed by a tap: only a clear backdrop stays, and it still takes every touch.
+    for (engine::Transform* child : GetTransform()->Children())
+        if (child != backdrop->GetTransform()) child->GetGameObject()->SetActive(false);
+    backdrop->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    _guarding = true;
+    _guardEnds = engine::Time::UnscaledTime() + TapGuardSeconds;
+}
+
+void AdOverlay::Update() {
+    if (_guarding && engine::Time::UnscaledTime() >= _guardEnds) engine::Object::Destroy(GetGameObject());
 }
 
 } // namespace sdk::ads

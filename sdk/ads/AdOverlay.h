@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class Canvas;
+class Image;
 class Text;
 }
 
@@ -18,11 +19,16 @@ namespace sdk::ads {
 //
 // The view only shows; the network decides. An interstitial's × stays unusable until its
 // countdown has ended; a rewarded video's × works at any time (closing early forfeits the reward).
-// The canvas survives scene changes; Dismiss removes it at the end of the frame.
+// The × sits in the top left corner, where no screen of the game has a button: a tap aimed at it
+// that comes a moment late must not press anything.
+// The canvas survives scene changes; Dismiss removes it at the end of the frame, except after a
+// tap on ×: then an invisible backdrop stays for TapGuardSeconds of real time and takes every
+// touch, so a second tap (a double tap, an impatient one) never reaches the screen below.
 class AdOverlay : public engine::Behaviour {
 public:
     enum class Kind { Interstitial, Rewarded };
     static constexpr int SortingOrder = 32000;
+    static constexpr float TapGuardSeconds = 0.5f;
 
     static AdOverlay* Create(Kind kind, const AdCreative& creative, float seconds);
 
@@ -33,6 +39,10 @@ public:
     void SetFinished();
     bool Finished() const { return _finished; }
     void Dismiss();
+    // Closed by a tap on × and still taking touches.
+    bool Guarding() const { return _guarding; }
+
+    void Update() override;
 
     // Called when the player presses × (only while it is usable) or taps the creative.
     std::function<void()> onClose;
@@ -51,6 +61,10 @@ private:
     Kind _kind = Kind::Interstitial;
     float _remaining = 0.0f;
     bool _finished = false;
+    bool _closingByTap = false;
+    bool _guarding = false;
+    double _guardEnds = 0.0;
+    engine::Ref<engine::Image> _backdrop;
     engine::Ref<engine::Button> _close;
     engine::Ref<engine::Button> _creative;
     engine::Ref<engine::Text> _countdown;

@@ -5,6 +5,7 @@
 #include "support/Binary.h"
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +93,51 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     }
     EXPECT_LT(first("Day0_0020_GameLoading_0"), first("Day0_0020_GameLoading_100"));
     EXPECT_LT(first("Day0_0020_GameLoading_100"), first("Day0_0320_StageDisplay_1"));
+    fs::remove_all(dir);
+}
+
+// A short advert period, so that every stage comes to a periodic interstitial: each one opens at a
+// break (between two questions or after the stage), never over a question waiting for its answer,
+// and the adverts after won stages still come.
+TEST(AutoplayEndToEnd, PeriodicAdvertsOpenOnlyAtBreaks) {
+    const fs::path dir = cstest::TempDir("autoplay_ads");
+    ASSERT_FALSE(dir.empty());
+    const std::array<std::pair<const char*, const char*>, 3> env{{{"CRIBSHEET_ADS_INTERSTITIAL_INTERVAL_SECONDS", "8"},
+                                                                   {"CRIBSHEET_ADS_INTERSTITIAL_SECONDS", "1"},
+                                                                   {"CRIBSHEET_ADS_INTERSTITIAL_LATENCY_MS", "0"}}};
+    for (const auto& [k, v] : env) setenv(k, v, 1);
+    int rc = 0;
+    const auto out = Lines(RunCribsheet("--headless --autoplay --bot-risk 0 --stages 8 --seed 5 --time-url '' --data-dir " +
+                                            dir.string(), rc));
+    for (const auto& [k, v] : env) unsetenv(k);
+    ASSERT_EQ(rc, 0);
+    ASSERT_FALSE(out.empty());
+    const auto summary = nlohmann::json::parse(out.back());
+    ASSERT_EQ(summary["stages"], 8);
+    ASSERT_EQ(summary["wins"], 8) << "the careful bot plays every stage once";
+    EXPECT_EQ(summary["ads_mid_question"], 0);
+
+    // Where each advert began: inside a stage (after it was shown, before it was cleared) or after
+    // one was cleared.
+    std::vector<std::string> names;
+    std::ifstream in(dir / "analytics.jsonl");
+    for (std::string l; std::getline(in, l);) names.push_back(nlohmann::json::parse(l)["name"]);
+    int inside = 0, after = 0;
+    bool inStage = false, justCleared = false;
+    for (const auto& n : names) {
+        if (n.rfind("Day0_0320_StageDisplay_", 0) == 0) {
+            inStage = true;
+            justCleared = false;
+        } else if (n.rfind("Day0_0325_StageClear_", 0) == 0) {
+            inStage = false;
+            justCleared = true;
+        } else if (n == "ALL_0300_INTStart") {
+            (inStage ? inside : after) += 1;
+            EXPECT_TRUE(inStage || justCleared);
+        }
+    }
+    EXPECT_GE(inside, 4) << "the periodic adverts did not come during the stages";
+    EXPECT_GE(after, 4) << "no adverts after the won stages";
     fs::remove_all(dir);
 }
 

@@ -43,7 +43,13 @@
 #include "game/stage/UIGaming.h"
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
+#include "game/ui/settings/UISettings.h"
+#include "game/ui/title/UITitle.h"
+#include "game/ui/welcomeback/UIWelcomeBack.h"
 #include "platform/headless/NullAudio.h"
+#include "sdk/ads/AdCreative.h"
+#include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/MediationNetwork.h"
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
 
@@ -333,17 +339,172 @@ TEST_F(StageFlowTest, AStageEndsOnceEvenWhenAskedAgain) {
     EXPECT_TRUE(gsm->Finished());
 }
 
-TEST_F(StageFlowTest, TwoMinutesWithoutAnAdvertStartOneInterstitialAtATime) {
+// ---------------------------------------------------------------- adverts at breaks
+
+// The periodic interstitial with a short period, and the advert as a player meets it.
+class AdvertBreakTest : public StageFlowTest {
+protected:
+    static constexpr double kInterval = 20.0;
+
+    void SetUp() override {
+        StageFlowTest::SetUp();
+        Settings::Set("ads_interstitial_interval_seconds", kInterval);
+    }
+
+    static sdk::ads::AdOverlay* Advert() { return sdk::ads::MediationNetwork::CurrentOverlay(); }
+    static Phase CurrentPhase() { return GameParams::State::Inst->Phase; }
+    static glm::vec2 Centre(const engine::Component* c) {
+        auto* rt = dynamic_cast<const engine::RectTransform*>(c->GetTransform());
+        glm::vec3 k[4];
+        rt->GetWorldCorners(k);
+        return {(k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f};
+    }
+    // Sits on the title until the interval has passed, in coarse frames.
+    void LetTheAdvertComeDue() {
+        const float fine = dt;
+        dt = 0.1f;
+        StepSeconds(kInterval + 2.0);
+        dt = fine;
+        ASSERT_TRUE(GameSceneManager::Inst->INTAdsDue());
+    }
+    void WaitForUsableAdvert() {
+        ASSERT_TRUE(StepUntil([] {
+            auto* ad = Advert();
+            return ad && ad->CloseButton()->IsInteractable();
+        }, 600)) << "no advert whose × can be pressed";
+    }
+    bool SettingsOpen() const {
+        auto* settings = GameSceneManager::Inst->UISettings();
+        return settings && settings->GetGameObject()->ActiveInHierarchy();
+    }
+};
+
+TEST_F(AdvertBreakTest, ADueAdvertWaitsForTheBreakBetweenTwoQuestions) {
     LaunchToTitle();
-    // Coarse frames: two minutes of play need no finer steps here.
-    dt = 0.1f;
-    // The count started when the scene was set up, a little before the fade-out ended.
-    StepSeconds(116.0);
-    EXPECT_EQ(Count("ALL_0300_INTStart"), 0);
-    ASSERT_TRUE(StepUntil([] { return GameSceneManager::Inst->INTAdsRunning(); }, 60));
-    StepSeconds(0.5);
-    // Still the one routine, however many frames its advert takes.
-    EXPECT_EQ(Count("ALL_0300_INTStart"), 1);
+    ASSERT_GE(Questions(), 3);
+    LetTheAdvertComeDue();
+    EXPECT_EQ(Count("ALL_0300_INTStart"), 0) << "no advert over the title";
+    BeginPlay();
+
+    for (int advert = 1; advert <= 2; ++advert) {
+        SCOPED_TRACE(advert);
+        // However long a question waits for its answer, nothing opens over it.
+        ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+        const float fine = dt;
+        dt = 0.1f;
+        StepSeconds(advert == 1 ? 3.0 : kInterval + 2.0);
+        dt = fine;
+        EXPECT_EQ(Advert(), nullptr);
+        EXPECT_EQ(Count("ALL_0300_INTStart"), advert - 1);
+        EXPECT_EQ(CurrentPhase(), Phase::PLAY);
+
+        // The answer opens the break: the question goes, play stands still under the advert.
+        Answer(true);
+        ASSERT_TRUE(StepUntil([] { return Advert() != nullptr; }, 120)) << "the break showed no advert";
+        EXPECT_EQ(CurrentPhase(), Phase::BREAK);
+        EXPECT_FALSE(UIGaming::Inst()->QuestionShowing());
+        EXPECT_EQ(Count("ALL_0300_INTStart"), advert);
+        Enemy* enemy = Enemy::Inst();
+        const unsigned turn = enemy->_turnCount;
+        StepSeconds(8.0); // longer than he faces the class
+        EXPECT_EQ(enemy->_turnCount, turn) << "the watcher turned under the advert";
+
+        WaitForUsableAdvert();
+        TapButton(Advert()->CloseButton());
+        ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600)) << "play did not resume";
+        EXPECT_EQ(CurrentPhase(), Phase::PLAY);
+        EXPECT_EQ(Count("ALL_0300_INTStart"), advert) << "one routine per break";
+    }
+}
+
+TEST_F(AdvertBreakTest, TheBreakWaitsForEveryFingerToLift) {
+    LaunchToTitle();
+    LetTheAdvertComeDue();
+    BeginPlay();
+    ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+    const int inner = GameParams::State::Inst->InnnerStageID;
+    UIGaming* ui = UIGaming::Inst();
+    TapButton(ui->_btnAnswer[0].Get());
+    // A finger comes down again before the next question, above the desk, where it pulls nothing.
+    const glm::vec2 finger{540.0f, 1650.0f};
+    TouchDown(0, finger);
+    ASSERT_TRUE(StepUntil([inner] { return GameParams::State::Inst->InnnerStageID != inner; }, 200));
+    StepSeconds(3.0);
+    EXPECT_EQ(Advert(), nullptr) << "an advert opened under a finger";
+    EXPECT_EQ(CurrentPhase(), Phase::PLAY);
+    TouchUp(0, finger);
+    ASSERT_TRUE(StepUntil([] { return Advert() != nullptr; }, 120)) << "no advert once the finger lifted";
+    EXPECT_EQ(CurrentPhase(), Phase::BREAK);
+}
+
+// The closing tap, and taps right after it, go to the advert alone: here over the title, whose
+// whole screen starts the game and whose settings button sits in the corner the × used to have.
+TEST_F(AdvertBreakTest, TheTapThatClosesAnAdvertNeverReachesTheScreenBelow) {
+    LaunchToTitle();
+    GameSceneManager* gsm = GameSceneManager::Inst;
+    gsm->StartCoroutine(gsm->ShowINTAds());
+    WaitForUsableAdvert();
+    const glm::vec2 x = Centre(Advert()->CloseButton());
+    const glm::vec2 settings = Centre(gsm->UITitle()->SettingButton());
+
+    TouchDown(0, x);
+    Step();
+    EXPECT_NE(Advert(), nullptr) << "closed on the down";
+    TouchUp(0, x);
+    Step();
+    EXPECT_EQ(Advert(), nullptr) << "the up did not close it";
+    // A double tap, and a tap on the settings button a moment later.
+    Tap(x);
+    Tap(settings);
+    EXPECT_EQ(CurrentPhase(), Phase::START) << "a tap passed through and started the game";
+    EXPECT_FALSE(SettingsOpen()) << "a tap passed through to the settings button";
+
+    // Once the moment has passed the title takes taps again.
+    StepSeconds(sdk::ads::AdOverlay::TapGuardSeconds);
+    Tap(settings);
+    EXPECT_TRUE(SettingsOpen());
+}
+
+// Every screen an advert can open over keeps its buttons out from under the ×. The title's
+// tap-to-start area covers the whole screen; taps on it are kept off by the advert itself.
+TEST_F(AdvertBreakTest, TheCloseButtonSitsOverNoButtonOfAnyScreenBelow) {
+    LaunchToTitle();
+    GameSceneManager* gsm = GameSceneManager::Inst;
+    auto* overlay = sdk::ads::AdOverlay::Create(sdk::ads::AdOverlay::Kind::Interstitial, sdk::ads::AdCreative::Pick(), 1.0f);
+    struct Box {
+        glm::vec2 lo, hi;
+    };
+    auto box = [](const engine::Component* c) {
+        glm::vec3 k[4];
+        dynamic_cast<const engine::RectTransform*>(c->GetTransform())->GetWorldCorners(k);
+        return Box{glm::min(glm::vec2(k[0]), glm::vec2(k[2])), glm::max(glm::vec2(k[0]), glm::vec2(k[2]))};
+    };
+    const Box x = box(overlay->CloseButton());
+    const glm::vec2 screen{1080.0f, 1920.0f};
+
+    struct ScreenCase {
+        const char* name;
+        const engine::Component* root;
+    };
+    const ScreenCase screens[] = {
+        {"title", gsm->UITitle()},
+        {"question screen", UIGaming::Inst()},
+        {"reward screen", gsm->UIReward()},
+        {"retry screen", gsm->UIRetry()},
+        {"welcome-back screen", engine::World::FindObjectOfType<UITemplate::UIWelcomeBack>(true)},
+    };
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.name);
+        ASSERT_NE(sc.root, nullptr);
+        const auto buttons = sc.root->GetGameObject()->GetComponentsInChildren<engine::Button>(true);
+        ASSERT_FALSE(buttons.empty());
+        for (const engine::Button* b : buttons) {
+            const Box r = box(b);
+            if (r.hi.x - r.lo.x >= 0.9f * screen.x && r.hi.y - r.lo.y >= 0.9f * screen.y) continue;
+            const bool overlaps = r.lo.x < x.hi.x && x.lo.x < r.hi.x && r.lo.y < x.hi.y && x.lo.y < r.hi.y;
+            EXPECT_FALSE(overlaps) << b->GetGameObject()->Name() << " lies under the ×";
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/ads/AdOverlay.h"
@@ -403,7 +404,7 @@ TEST_F(NetworkTest, TheCloseButtonAnswersARealTouchAndTheBackdropSwallowsTheRest
     glm::vec3 c[4];
     static_cast<engine::RectTransform*>(overlay->CloseButton()->GetTransform())->GetWorldCorners(c);
     const glm::vec2 centre = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
-    EXPECT_GT(centre.x, engine::Screen::Width() * 0.8f) << "× sits top right";
+    EXPECT_LT(centre.x, engine::Screen::Width() * 0.2f) << "× sits top left";
     EXPECT_GT(centre.y, engine::Screen::Height() * 0.9f);
 
     // A touch away from any button lands on the backdrop and does nothing.
@@ -419,6 +420,18 @@ TEST_F(NetworkTest, TheCloseButtonAnswersARealTouchAndTheBackdropSwallowsTheRest
     Frame(2);
     EXPECT_EQ(MediationNetwork::CurrentOverlay(), nullptr);
     EXPECT_TRUE(Reported("RewardedClosed"));
+    // For a moment after the closing tap, touches there still land on the advert's backdrop,
+    // which draws nothing; then it goes.
+    auto* guard = engine::World::FindObjectOfType<AdOverlay>();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_TRUE(guard->Guarding());
+    EXPECT_FALSE(engine::EventSystem::RaycastAll(centre).empty());
+    engine::DrawList guardList;
+    guard->GetCanvas()->BuildDrawList(guardList);
+    for (const auto& cmd : guardList.cmds)
+        for (const auto& v : cmd.vertices) EXPECT_EQ(v.color.a, 0.0f) << "the guard shows on screen";
+    ASSERT_TRUE(FrameUntil([] { return engine::World::FindObjectOfType<AdOverlay>() == nullptr; }, 60));
+    EXPECT_TRUE(engine::EventSystem::RaycastAll(centre).empty());
 
     // And the overlay really drew something while it was up (checked on a fresh one).
     ASSERT_TRUE(FrameUntil([] { return MediationNetwork::IsRewardedVideoAvailable(); }));
