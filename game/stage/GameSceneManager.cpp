@@ -355,8 +355,8 @@ void GameSceneManager::StartINTAds() { StartCoroutine(ShowINTAds()); }
 void GameSceneManager::Update() {
     // The classroom's music starts once per run, as soon as it has loaded, and carries on across
     // stage reloads.
-    if (!AudioManager::HasStartedUniqueSE(AudioManager::SE::BGM) && AudioManager::IsInitialized())
-        AudioManager::PlayUniqueSE(AudioManager::SE::BGM, true);
+    if (!AudioManager::RequestedBGM() && AudioManager::IsInitialized())
+        AudioManager::PlayBGM(AudioManager::BGM::Classroom);
     // One interstitial routine at a time: the count restarts only when one ends, so without this
     // every frame of a slow advert load would start another.
     if (_intAdsRunning) return;
