@@ -385,6 +385,7 @@ class MusicUnderAdverts : public StageFlowTest, public ::testing::WithParamInter
 TEST_P(MusicUnderAdverts, PausesWhileTheAdvertShowsAndCarriesOnAfter) {
     LaunchToTitle();
     ASSERT_TRUE(StepUntil([] { return MusicHeard() != nullptr; }, 600));
+    engine::AudioSource* before = MusicHeard();
     auto* ads = TQUL::Manager::AdsManager::Inst;
     ASSERT_NE(ads, nullptr);
     int reports = 0;
@@ -395,7 +396,6 @@ TEST_P(MusicUnderAdverts, PausesWhileTheAdvertShowsAndCarriesOnAfter) {
     } else {
         ads->StartCoroutine(ads->ShowInterstitialVideo(done, ""));
     }
-    engine::AudioSource* before = MusicHeard();
     ASSERT_TRUE(StepUntil([] { return sdk::ads::MediationNetwork::CurrentOverlay() != nullptr; }, 600));
     Step();
     EXPECT_EQ(MusicHeard(), nullptr) << "music under the advert";
