@@ -9,8 +9,8 @@
 #include "framework/shell/TQBehaviour.h"
 
 // The game's audio layer over TQUL::Manager::SoundManager: game code plays keys, never file
-// names. Every effect of the table is preloaded once per run as a permanent clip, so the sound
-// manager's unload after each scene change leaves them alone. All state is static and outlives
+// names. Every effect and music track of the tables is preloaded once per run as a permanent
+// clip, so the sound manager's unload after each scene change leaves them alone. All state is static and outlives
 // scene reloads; the behaviour only anchors the preload. Until the preload has finished (and
 // while a switch is off, or for a key without a file) every operation does nothing.
 class AudioManager : public TQBehaviour {
