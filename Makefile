@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-asan build debug bench fuzz balance bootstrap clean
+.PHONY: play test test-asan build debug bench fuzz balance bootstrap clean music
 
 bootstrap:
 	@scripts/bootstrap
@@ -29,6 +29,10 @@ test-asan: bootstrap
 
 bench: build
 	build/release/bench/cribsheet_bench
+
+# Composes the music loop again into the shipped file (the same bytes on every run).
+music: build
+	build/release/tools/make_music assets/Sound/BGM/bgm.ogg
 
 # Each libFuzzer target in turn for FUZZ_SECONDS, starting from its seeds in fuzz/corpus/<name>.
 # What it learns goes to build/fuzz/corpus/<name>, crashes to build/fuzz/findings/<name>: the

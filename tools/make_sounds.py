@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound files into assets/Sound/SE/.
+"""Synthesises the game's sound effects into assets/Sound/SE/ (the music comes from make_music.cpp).
 
 Standard library only. Every sound is built from sines, filtered noise and plucked strings,
 with a short attack and release so nothing clicks, normalised to a peak below -3 dBFS, and
@@ -165,13 +165,6 @@ def finish(samples, peak=PEAK, edge_in=0.002, edge_out=0.01):
     return out
 
 
-def normalise_only(samples, peak):
-    top = max(abs(v) for v in samples) or 1.0
-    return [v * peak / top for v in samples]
-
-
-# ---------------------------------------------------------------- the sounds
-
 def button_push(rng):
     """A soft tap: a short falling blip with a breath of noise on the attack."""
     out = silence(0.12)
@@ -283,44 +276,17 @@ def coin(rng):
     return finish(out)
 
 
-def bgm(rng):
-    """A four-second loop at 120 bpm: soft pad, plucked bass, a music-box melody and a light shaker.
-
-    Everything is written into a circular buffer, so tails that run past the end sound at the
-    start and the file loops without a seam."""
-    beat = 0.5
-    out = [0.0] * int(8 * beat * RATE)
-    chords = [(-9, -5, -2), (-12, -9, -5), (-16, -12, -9), (-14, -10, -7)]  # C, Am, F, G (below A4)
-    roots = [-21, -24, -28, -26]
-    for bar, (chord, root) in enumerate(zip(chords, roots)):
-        start = int(bar * 2 * beat * RATE)
-        for s in chord:
-            add(out, tone(note_hz(s), 2 * beat + 0.25, ((1.0, 1.0), (2.0, 0.12)), attack=0.15, release=0.3),
-                at=start, gain=0.12, wrap=True)
-        for b in range(2):
-            add(out, pluck(note_hz(root), 0.45, rng, brightness=0.2), at=start + int(b * beat * RATE), gain=0.5,
-                wrap=True)
-    melody = [3, 7, 10, 7, 3, 0, 3, -2, 0, 3, 5, 3, 0, -2, -5, -2]  # eighth notes
-    for k, s in enumerate(melody):
-        add(out, bell(note_hz(s), 0.35, 0.12), at=int(k * beat / 2 * RATE), gain=0.16, wrap=True)
-    for k in range(8):
-        shaker = filtered(noise(0.05, rng), lambda f: f.set_bandpass(7000.0, 1.0))
-        env = envelope(len(shaker), 0.004, 0.04, decay=0.015)
-        add(out, [v * e for v, e in zip(shaker, env)], at=int((k + 0.5) * beat * RATE), gain=0.18, wrap=True)
-    return normalise_only(out, 0.5)
-
-
+# (file name, maker, seed of its random generator)
 SOUNDS = [
-    ("bgm", bgm),
-    ("se_button_push", button_push),
-    ("se_object_put", object_put),
-    ("se_rake_nomal", rake_normal),
-    ("se_rake_bold", rake_bold),
-    ("se_rake_narasi", rake_leveling),
-    ("se_rake_stamp", rake_stamp),
-    ("se_result_gage", result_gauge),
-    ("se_result_shamisen", result_shamisen),
-    ("audiostock_398503", coin),
+    ("se_button_push", button_push, 1001),
+    ("se_object_put", object_put, 1002),
+    ("se_rake_nomal", rake_normal, 1003),
+    ("se_rake_bold", rake_bold, 1004),
+    ("se_rake_narasi", rake_leveling, 1005),
+    ("se_rake_stamp", rake_stamp, 1006),
+    ("se_result_gage", result_gauge, 1007),
+    ("se_result_shamisen", result_shamisen, 1008),
+    ("audiostock_398503", coin, 1009),
 ]
 
 
@@ -337,8 +303,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "Sound", "SE")
     os.makedirs(folder, exist_ok=True)
-    for index, (name, make) in enumerate(SOUNDS):
-        samples = make(random.Random(1000 + index))
+    for name, make, seed in SOUNDS:
+        samples = make(random.Random(seed))
         path = os.path.join(folder, name + ".wav")
         write_wav(path, samples)
         print(f"{name}.wav  {len(samples) / RATE:.2f} s  {os.path.getsize(path)} bytes")

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <vector>
+#include "engine/audio/OggVorbis.h"
 #include "engine/audio/VoiceClock.h"
 #include "engine/audio/Wav.h"
 
@@ -61,6 +62,8 @@ public:
     }
     std::shared_ptr<AudioClip> Decode(const std::string& name, std::span<const uint8_t> bytes,
                                       std::string* error) override {
+        // Only the length matters to a device that plays nothing.
+        if (OggVorbis::LooksLikeOgg(bytes)) return OggVorbis::Decode(name, bytes, error);
         return Wav::Decode(name, bytes, error);
     }
     void Reset() override { _voices.clear(); }

@@ -7,7 +7,7 @@
 namespace engine {
 
 // The installed audio backend. Until the platform installs one, a silent built-in backend
-// keeps voice time exactly like the headless null device (and decodes WAV), so sources
+// keeps voice time exactly like the headless null device (and reads WAV and Ogg Vorbis), so sources
 // behave the same with or without a device. The engine cannot reach the platform's classes
 // (it links below them), hence its own fallback.
 class Audio {

@@ -11,7 +11,6 @@
 using TQUL::Manager::SoundManager;
 
 const std::map<AudioManager::SE, std::string> AudioManager::SENameList{
-    {SE::BGM, "bgm"},
     {SE::BtnPush, "se_button_push"},
     {SE::PutObj, "se_object_put"},
     {SE::RakeNormal, "se_rake_nomal"},
@@ -27,7 +26,8 @@ const std::map<AudioManager::SE, float> AudioManager::SEVolumeList{
     {SE::BtnPush, 0.8f}, {SE::PutObj, 1.0f}, {SE::RakeNormal, 0.4f}, {SE::RakeBold, 0.4f}, {SE::RakeLeveling, 1.0f},
 };
 
-const std::map<AudioManager::BGM, std::string> AudioManager::BGMNameList{};
+// The music left the effect table for a key of its own: it loops on the music channel.
+const std::map<AudioManager::BGM, std::string> AudioManager::BGMNameList{{BGM::Classroom, "bgm"}};
 const std::map<AudioManager::BGM, float> AudioManager::BGMVolumeList{};
 
 // ------------------------------------------------------------------ life cycle
@@ -90,6 +90,7 @@ void AudioManager::ResetStatic() {
     loadedDenom = 0.0f;
     SEIndexList.clear();
     _inst.Reset();
+    _requestedBGM.reset();
     _playingUniqueSE.clear();
     _DCMaxSEPlayCount = {{SE::BGM, 1}};
     _DCAudioSource.clear();
@@ -142,10 +143,26 @@ void AudioManager::SeVolume(SE key, float volume) {
 // ------------------------------------------------------------------ music
 
 void AudioManager::PlayBGM(BGM key) {
+    _requestedBGM = key;
     SoundManager* sound = SoundManager::Inst;
     auto it = BGMNameList.find(key);
     if (!IsInitialized() || !IsActiveBGM || !sound || it == BGMNameList.end()) return;
     sound->PlayBGM(BGMPath + it->second, 0.0f, false);
+}
+
+void AudioManager::SetActiveBGM(bool active) {
+    if (IsActiveBGM == active) return;
+    IsActiveBGM = active;
+    SoundManager* sound = SoundManager::Inst;
+    if (!sound) return;
+    if (!active) {
+        // Stopping keeps the track's place in the sound manager's memory.
+        sound->StopBGM(0.0f);
+        return;
+    }
+    if (!_requestedBGM || !IsInitialized()) return;
+    auto it = BGMNameList.find(*_requestedBGM);
+    if (it != BGMNameList.end()) sound->PlayBGM(BGMPath + it->second, 0.0f, true);
 }
 
 void AudioManager::PauseBGM() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include "engine/audio/AudioSource.h"
@@ -8,8 +9,8 @@
 #include "framework/shell/TQBehaviour.h"
 
 // The game's audio layer over TQUL::Manager::SoundManager: game code plays keys, never file
-// names. Every effect of the table is preloaded once per run as a permanent clip, so the sound
-// manager's unload after each scene change leaves them alone. All state is static and outlives
+// names. Every effect and music track of the tables is preloaded once per run as a permanent
+// clip, so the sound manager's unload after each scene change leaves them alone. All state is static and outlives
 // scene reloads; the behaviour only anchors the preload. Until the preload has finished (and
 // while a switch is off, or for a key without a file) every operation does nothing.
 class AudioManager : public TQBehaviour {
@@ -26,8 +27,9 @@ public:
         ResultShamisen = 8,
         Coin = 9,
     };
-    // Music keys: the game ships none.
-    enum class BGM : int {};
+    // Music keys. The classroom loop lives under Sound/BGM and plays on the sound manager's music
+    // channel, which the advert overlay pauses.
+    enum class BGM : int { Classroom = 0 };
 
     static inline const std::string SEPath = "Sound/SE/";
     static inline const std::string BGMPath = "Sound/BGM/";
@@ -53,7 +55,15 @@ public:
     static void StopSE(SE key);
     static void StopAllSE();
     static void SeVolume(SE key, float volume);
+    // Remembers the key as the music the game wants (even while music is off or the layer is
+    // still loading), then plays it from the start if it can.
     static void PlayBGM(BGM key);
+    // The music the game last asked for, if any.
+    static std::optional<BGM> RequestedBGM() { return _requestedBGM; }
+    // The music switch. Off stops the music where it is; on again resumes the wanted track from
+    // there at once. Setting the value it already has does nothing, so a paused track (under an
+    // advert) is left for whoever paused it.
+    static void SetActiveBGM(bool active);
     static void PauseBGM();
     static void ResumeBGM();
     static void StopBGM(float stopTime);
@@ -90,6 +100,7 @@ private:
     engine::Routine StartUp();
 
     static inline engine::Ref<AudioManager> _inst;
+    static inline std::optional<BGM> _requestedBGM;
     static inline std::vector<SE> _playingUniqueSE;
     static inline std::map<SE, int> _DCMaxSEPlayCount{{SE::BGM, 1}};
     static inline std::map<SE, std::vector<engine::Ref<engine::AudioSource>>> _DCAudioSource;

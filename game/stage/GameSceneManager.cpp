@@ -376,8 +376,8 @@ Routine GameSceneManager::QuestionBreak() {
 void GameSceneManager::Update() {
     // The classroom's music starts once per run, as soon as it has loaded, and carries on across
     // stage reloads.
-    if (!AudioManager::HasStartedUniqueSE(AudioManager::SE::BGM) && AudioManager::IsInitialized())
-        AudioManager::PlayUniqueSE(AudioManager::SE::BGM, true);
+    if (!AudioManager::RequestedBGM() && AudioManager::IsInitialized())
+        AudioManager::PlayBGM(AudioManager::BGM::Classroom);
     // The periodic interstitial is not started from here: an advert opening whenever its time
     // comes lands under a finger about to answer. It waits for a break (INTAdsDue).
 }

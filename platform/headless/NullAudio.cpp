@@ -1,6 +1,7 @@
 #include "platform/headless/NullAudio.h"
 
 #include <algorithm>
+#include "engine/audio/OggVorbis.h"
 #include "engine/audio/Wav.h"
 
 namespace platform {
@@ -89,6 +90,8 @@ void NullAudio::Advance(float unscaledDt) {
 
 std::shared_ptr<engine::AudioClip> NullAudio::Decode(const std::string& name, std::span<const uint8_t> bytes,
                                                      std::string* error) {
+    // Ogg Vorbis is read for its format and length only: nothing here plays the samples.
+    if (engine::OggVorbis::LooksLikeOgg(bytes)) return engine::OggVorbis::Decode(name, bytes, error);
     return engine::Wav::Decode(name, bytes, error);
 }
 

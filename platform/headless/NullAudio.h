@@ -9,7 +9,8 @@ namespace platform {
 
 // The headless audio device: plays nothing, but every voice keeps its playback time from the
 // frame's real dt (x pitch; loops wrap; non-looping voices stop and rewind at the end), so
-// fades, positions and ends are deterministic in tests. Decodes WAV itself (no SDL).
+// fades, positions and ends are deterministic in tests. Reads WAV itself and Ogg Vorbis through
+// libvorbisfile (no SDL); an Ogg clip carries its length but no samples.
 class NullAudio : public engine::AudioBackend {
 public:
     // What a voice was last told, for tests and the headless runner's diagnostics.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <SDL.h>
+#include "engine/audio/OggVorbis.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Debug.h"
 #include "platform/sdl/SdlLate.h"
@@ -262,9 +263,11 @@ void SdlAudio::Advance(float) {
 std::shared_ptr<engine::AudioClip> SdlAudio::Decode(const std::string& name, std::span<const uint8_t> bytes,
                                                     std::string* error) {
     if (!_open) {
-        // No device to convert for: WAV still decodes to PCM, which a later Open can use.
+        // No device to convert for: WAV and Ogg Vorbis still decode to PCM, which a later Open can use.
         if (engine::Wav::LooksLikeWav(bytes)) return engine::Wav::Decode(name, bytes, error);
-        if (error) *error = "'" + name + "': the audio device is not open, only WAV can be decoded";
+        if (engine::OggVorbis::LooksLikeOgg(bytes))
+            return engine::OggVorbis::Decode(name, bytes, error, engine::OggVorbis::Read::Samples);
+        if (error) *error = "'" + name + "': the audio device is not open, only WAV and Ogg Vorbis can be decoded";
         return nullptr;
     }
     if (bytes.empty()) {
@@ -273,6 +276,13 @@ std::shared_ptr<engine::AudioClip> SdlAudio::Decode(const std::string& name, std
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? g_mix->LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk && engine::OggVorbis::LooksLikeOgg(bytes)) {
+        // A mixer built without Vorbis: decode here and let ChunkFor hand the mixer PCM.
+        std::string why;
+        if (auto clip = engine::OggVorbis::Decode(name, bytes, &why, engine::OggVorbis::Read::Samples)) return clip;
+        if (error) *error = why;
+        return nullptr;
+    }
     if (!chunk) {
         if (error) *error = "'" + name + "': cannot decode: " + Mix_GetError();
         return nullptr;

@@ -11,7 +11,9 @@ struct Mix_Chunk;
 namespace platform {
 
 // Audio through SDL_mixer: one mixer channel per voice, clips decoded by Mix_LoadWAV_RW (WAV,
-// and OGG when SDL_mixer has Vorbis) into the device format. Limits of the mixer, by design:
+// and Ogg Vorbis; a mixer without Vorbis gets the samples from libvorbisfile instead) into the
+// device format. A clip is decoded whole, so a 70 s mono music loop holds about 12 MB of device
+// samples while loaded; in exchange it loops sample-exactly. Limits of the mixer, by design:
 //  - pitch is not supported: voices always play at 1x (the requested pitch is ignored);
 //  - positions are estimates kept from SDL_GetTicks between frames, not read from the device;
 //  - starting part-way plays the rest of the clip once, then (if looping) the whole clip

@@ -16,13 +16,13 @@ void SoundSetting::Write(bool enable) {
 
 void SoundSetting::Apply(bool enable) {
     AudioManager::IsActiveSE = enable;
-    AudioManager::IsActiveBGM = enable;
+    // Music stops where it is and, switched on again, carries on from there.
+    AudioManager::SetActiveBGM(enable);
     if (enable) return;
     // Stopped rather than paused: the advert overlay un-pauses what it paused, and a stopped
     // channel stays silent.
     AudioManager::StopAll(0.0f);
     AudioManager::StopAllNotDuplicatePlay();
-    AudioManager::StopBGM(0.0f);
 }
 
 void SoundSetting::Install(UISettings& settings) {

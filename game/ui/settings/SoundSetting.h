@@ -5,7 +5,8 @@ namespace UITemplate { class UISettings; }
 namespace UITemplate::Scripts::Setting {
 
 // The sound switch, kept in the player's record (User::Data::IsSoundActive). Off silences the
-// game's effects and music at once and keeps new ones from starting.
+// game's effects and music at once and keeps new ones from starting; on again resumes the music
+// at once, where it was stopped.
 class SoundSetting {
 public:
     static bool Read();

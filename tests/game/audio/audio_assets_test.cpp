@@ -89,10 +89,8 @@ TEST_P(AudioAssets, LoadsAndIsAShortCleanMonoClip) {
     EXPECT_EQ(h.bits, 16);
     EXPECT_EQ(static_cast<int64_t>(h.dataBytes), clip->Samples() * 2);
 
-    // The table's "bgm" entry is a music loop; the rest are effects.
-    const bool music = name == "bgm";
-    EXPECT_GE(clip->Length(), music ? 2.0f : 0.1f);
-    EXPECT_LE(clip->Length(), music ? 20.0f : 1.5f);
+    EXPECT_GE(clip->Length(), 0.1f);
+    EXPECT_LE(clip->Length(), 1.5f);
 
     ASSERT_TRUE(clip->HasPcm());
     const auto& pcm = clip->Pcm();
@@ -106,11 +104,9 @@ TEST_P(AudioAssets, LoadsAndIsAShortCleanMonoClip) {
     const double peakDb = 20.0 * std::log10(peak / 32768.0);
     EXPECT_GT(rmsDb, -35.0) << "effectively silent";
     EXPECT_LE(peakDb, -3.0) << "too close to full scale";
-    if (!music) {
-        // Effects start and end at rest, so they never click when cut in or out.
-        EXPECT_LE(std::abs(static_cast<int>(pcm.front())), 64);
-        EXPECT_LE(std::abs(static_cast<int>(pcm.back())), 64);
-    }
+    // Effects start and end at rest, so they never click when cut in or out.
+    EXPECT_LE(std::abs(static_cast<int>(pcm.front())), 64);
+    EXPECT_LE(std::abs(static_cast<int>(pcm.back())), 64);
 }
 
 std::vector<std::string> TableNames() {
@@ -122,9 +118,9 @@ std::vector<std::string> TableNames() {
 INSTANTIATE_TEST_SUITE_P(Audio, AudioAssets, ::testing::ValuesIn(TableNames()),
                          [](const auto& info) { return info.param; });
 
-TEST(AudioAssetTable, NamesTenDistinctFilesThatFitTheSizeBudget) {
+TEST(AudioAssetTable, NamesNineDistinctEffectFilesThatFitTheSizeBudget) {
     auto names = TableNames();
-    ASSERT_EQ(names.size(), 10u);
+    ASSERT_EQ(names.size(), 9u);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     size_t total = 0;

@@ -37,9 +37,10 @@ protected:
         if (!engine::World::System<engine::AudioSystem>()) engine::World::AddSystem(std::make_unique<engine::AudioSystem>());
         ASSERT_TRUE(engine::Audio::SetBackend(std::make_unique<platform::NullAudio>()));
         engine::Resources::SetRoot(CS_ASSETS_DIR);
+        // Through the backend, as the game decodes: the headless one reads WAV and Ogg Vorbis.
         engine::Resources::SetAudioDecoder([](const std::vector<uint8_t>& bytes, const std::string& name,
                                               std::string& error) -> std::shared_ptr<void> {
-            return engine::Wav::Decode(name, bytes, &error);
+            return engine::Audio::LoadClip(name, bytes, &error);
         });
         sound = engine::GameObject::Create("Common")->AddComponent<SoundManager>();
     }
@@ -83,6 +84,11 @@ TEST_F(AudioManagerTest, PreloadsEveryEffectAsAPermanentClip) {
     for (const auto& [key, name] : AudioManager::SENameList) {
         EXPECT_EQ(AudioManager::CreateSEPath(key), "Sound/SE/" + name);
         auto clip = sound->GetAudioClip(AudioManager::CreateSEPath(key));
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->Name(), name);
+    }
+    for (const auto& [key, name] : AudioManager::BGMNameList) {
+        auto clip = sound->GetAudioClip(AudioManager::BGMPath + name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->Name(), name);
     }
@@ -268,18 +274,72 @@ TEST_F(AudioManagerTest, UniqueEffectsRunOnTheirOwnChannelUntilStopAll) {
 
 TEST_F(AudioManagerTest, MusicCallsReachTheSoundManager) {
     StartInitialised();
-    // The game has no music keys: PlayBGM finds no name and leaves the channel alone.
-    AudioManager::PlayBGM(static_cast<AudioManager::BGM>(0));
-    EXPECT_FALSE(sound->BGMSource()->IsPlaying());
-
-    sound->PlayBGM("Sound/SE/bgm");
-    ASSERT_TRUE(sound->BGMSource()->IsPlaying());
+    AudioManager::PlayBGM(AudioManager::BGM::Classroom);
+    AudioSource* bgm = sound->BGMSource();
+    ASSERT_TRUE(bgm->IsPlaying());
+    ASSERT_NE(bgm->Clip(), nullptr);
+    EXPECT_EQ(bgm->Clip()->Name(), "bgm");
+    EXPECT_TRUE(bgm->Loop());
+    EXPECT_EQ(AudioManager::RequestedBGM(), AudioManager::BGM::Classroom);
     AudioManager::PauseBGM();
-    EXPECT_TRUE(sound->BGMSource()->IsPaused());
+    EXPECT_TRUE(bgm->IsPaused());
     AudioManager::ResumeBGM();
-    EXPECT_TRUE(sound->BGMSource()->IsPlaying());
+    EXPECT_TRUE(bgm->IsPlaying());
     AudioManager::StopBGM(0.0f);
-    EXPECT_FALSE(sound->BGMSource()->IsPlaying());
+    EXPECT_FALSE(bgm->IsPlaying());
+}
+
+// The music switch, as the settings' sound switch drives it.
+class MusicSwitchTest : public AudioManagerTest {
+protected:
+    AudioSource* Bgm() const { return sound->BGMSource(); }
+};
+
+TEST_F(MusicSwitchTest, OnAgainResumesAtOnceWhereItStopped) {
+    StartInitialised();
+    AudioManager::PlayBGM(AudioManager::BGM::Classroom);
+    StepSeconds(3.0);
+    const float before = Bgm()->Time();
+    ASSERT_GT(before, 2.5f);
+
+    AudioManager::SetActiveBGM(false);
+    EXPECT_FALSE(Bgm()->IsPlaying());
+    EXPECT_FALSE(Bgm()->IsPaused()) << "stopped, so the advert overlay cannot un-pause it";
+    StepSeconds(2.0);
+    EXPECT_FALSE(Bgm()->IsPlaying());
+
+    AudioManager::SetActiveBGM(true);
+    EXPECT_TRUE(Bgm()->IsPlaying()) << "at once, not after a restart";
+    EXPECT_NEAR(Bgm()->Time(), before, 0.1f);
+    EXPECT_TRUE(Bgm()->Loop());
+}
+
+TEST_F(MusicSwitchTest, MusicAskedForWhileOffStartsWhenSwitchedOn) {
+    StartInitialised();
+    AudioManager::SetActiveBGM(false); // the stored switch, applied at start
+    AudioManager::PlayBGM(AudioManager::BGM::Classroom);
+    EXPECT_FALSE(Bgm()->IsPlaying());
+    AudioManager::SetActiveBGM(true);
+    ASSERT_TRUE(Bgm()->IsPlaying());
+    EXPECT_NEAR(Bgm()->Time(), 0.0f, 0.05f);
+}
+
+TEST_F(MusicSwitchTest, SwitchingOnWhatIsOnLeavesAPausedTrackPaused) {
+    StartInitialised();
+    AudioManager::PlayBGM(AudioManager::BGM::Classroom);
+    sound->PauseSound(); // a full-screen advert is up
+    AudioManager::SetActiveBGM(true); // a scene load applies the stored switch
+    EXPECT_TRUE(Bgm()->IsPaused());
+    sound->UnPauseSound();
+    EXPECT_TRUE(Bgm()->IsPlaying());
+}
+
+TEST_F(MusicSwitchTest, NoMusicAskedForStaysSilentWhenSwitchedOn) {
+    StartInitialised();
+    AudioManager::SetActiveBGM(false);
+    AudioManager::SetActiveBGM(true);
+    EXPECT_FALSE(Bgm()->IsPlaying());
+    EXPECT_FALSE(AudioManager::RequestedBGM().has_value());
 }
 
 } // namespace

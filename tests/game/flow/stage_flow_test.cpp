@@ -17,6 +17,7 @@
 #include "engine/EngineSystems.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ads/AdsManager.h"
 #include "framework/config/Settings.h"
 #include "framework/shell/LoadingManager.h"
 #include "framework/shell/TQCommon.h"
@@ -43,6 +45,7 @@
 #include "game/stage/UIGaming.h"
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
+#include "game/ui/settings/SoundSetting.h"
 #include "game/ui/settings/UISettings.h"
 #include "game/ui/title/UITitle.h"
 #include "game/ui/welcomeback/UIWelcomeBack.h"
@@ -506,5 +509,72 @@ TEST_F(AdvertBreakTest, TheCloseButtonSitsOverNoButtonOfAnyScreenBelow) {
         }
     }
 }
+
+// ---------------------------------------------------------------- music
+
+// Whatever plays the music, on any channel: heard while a source with its clip plays.
+engine::AudioSource* MusicHeard() {
+    for (engine::AudioSource* src : engine::AudioSource::All())
+        if (src->Clip() && src->Clip()->Name() == "bgm" && src->IsPlaying()) return src;
+    return nullptr;
+}
+
+TEST_F(StageFlowTest, TheMusicLoopsAMinuteOrMoreAndTheSoundSwitchBringsItBackAtOnce) {
+    LaunchToTitle();
+    ASSERT_TRUE(StepUntil([] { return MusicHeard() != nullptr; }, 600)) << "no music at the title";
+    engine::AudioSource* music = MusicHeard();
+    EXPECT_TRUE(music->Loop());
+    EXPECT_GE(music->Clip()->Length(), 60.0f);
+    StepSeconds(2.0);
+
+    UITemplate::Scripts::Setting::SoundSetting::Write(false); // what the settings' switch calls
+    Step();
+    EXPECT_EQ(MusicHeard(), nullptr);
+    StepSeconds(1.0);
+    UITemplate::Scripts::Setting::SoundSetting::Write(true);
+    EXPECT_NE(MusicHeard(), nullptr) << "the music waits for a restart";
+    BeginPlay();
+    StepSeconds(1.0);
+    EXPECT_NE(MusicHeard(), nullptr);
+}
+
+enum class FullScreen { Interstitial, Rewarded };
+class MusicUnderAdverts : public StageFlowTest, public ::testing::WithParamInterface<FullScreen> {};
+
+TEST_P(MusicUnderAdverts, PausesWhileTheAdvertShowsAndCarriesOnAfter) {
+    LaunchToTitle();
+    ASSERT_TRUE(StepUntil([] { return MusicHeard() != nullptr; }, 600));
+    engine::AudioSource* before = MusicHeard();
+    auto* ads = TQUL::Manager::AdsManager::Inst;
+    ASSERT_NE(ads, nullptr);
+    int reports = 0;
+    auto done = [&reports](bool) { ++reports; };
+    if (GetParam() == FullScreen::Rewarded) {
+        ASSERT_TRUE(StepUntil([] { return sdk::ads::MediationNetwork::IsRewardedVideoAvailable(); }, 600));
+        ads->StartCoroutine(ads->ShowRewardedVideo(done, ""));
+    } else {
+        ads->StartCoroutine(ads->ShowInterstitialVideo(done, ""));
+    }
+    ASSERT_TRUE(StepUntil([] { return sdk::ads::MediationNetwork::CurrentOverlay() != nullptr; }, 600));
+    Step();
+    EXPECT_EQ(MusicHeard(), nullptr) << "music under the advert";
+    const float pausedAt = before->Time();
+    StepSeconds(2.0);
+    EXPECT_EQ(MusicHeard(), nullptr);
+
+    // Watched to the end, then closed.
+    StepSeconds(GetParam() == FullScreen::Rewarded ? 15.0 : 5.0);
+    ASSERT_NE(sdk::ads::MediationNetwork::CurrentOverlay(), nullptr);
+    sdk::ads::MediationNetwork::CurrentOverlay()->CloseButton()->Press();
+    ASSERT_TRUE(StepUntil([&] { return reports > 0; }, 60));
+    engine::AudioSource* music = MusicHeard();
+    ASSERT_NE(music, nullptr) << "the music did not come back";
+    EXPECT_NEAR(music->Time(), pausedAt, 0.2f) << "it carries on where it paused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, MusicUnderAdverts, ::testing::Values(FullScreen::Interstitial, FullScreen::Rewarded),
+                         [](const auto& info) {
+                             return std::string(info.param == FullScreen::Rewarded ? "Rewarded" : "Interstitial");
+                         });
 
 } // namespace
