@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/stage/CheatObject.h"
@@ -24,6 +26,18 @@ namespace {
 const glm::vec4 kPencil{0.30f, 0.30f, 0.34f, 1.0f};
 const glm::vec4 kPaper{0.98f, 0.97f, 0.92f, 1.0f};
 const glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1.0f};
+const glm::vec4 kFingers{0.94f, 0.75f, 0.60f, 1.0f};
+
+// The answer is written in black, so what lies behind it must stay light in every room. The
+// dimmest looks give a face turned from their sun barely a third of full light; a surface that
+// carries writing never takes less than this, which keeps black ink at 5:1 or better on each of
+// them in every look. Where the room is brighter it is shaded and tinted as before.
+constexpr float kWritingLeastLight = 0.65f;
+
+GameObject* WritingGround(GameObject* part) {
+    part->GetComponent<MeshRenderer>()->material->leastLight = kWritingLeastLight;
+    return part;
+}
 
 // The root every template shares: the pull moves it, the collider catches the touch, the
 // animator scrubs the opening.
@@ -85,7 +99,7 @@ GameObject* PencilCase(Transform* parent) {
     Box("LidShell", lid->GetTransform(), {0.0f, 0.005f, -d * 0.5f}, {w + 0.004f, 0.01f, d + 0.004f}, shell);
     Box("Zip", lid->GetTransform(), {0.0f, 0.0105f, -d * 0.5f}, {w * 0.9f, 0.002f, 0.006f}, {0.95f, 0.85f, 0.2f, 1.0f});
     auto* inside = Group("Inside", root, {0.0f, t, 0.0f});
-    Box("Slip", inside->GetTransform(), {0.0f, 0.001f, 0.0f}, {w - 3 * t, 0.002f, d - 3 * t}, kPaper);
+    WritingGround(Box("Slip", inside->GetTransform(), {0.0f, 0.001f, 0.0f}, {w - 3 * t, 0.002f, d - 3 * t}, kPaper));
     auto* face = Group("Face", inside->GetTransform(), {0.0f, 0.0025f, 0.0f});
     Writing(obj, face->GetTransform(), "empty!", kPencil, w - 3 * t, d - 3 * t);
     inside->SetActive(false);
@@ -98,19 +112,19 @@ GameObject* Note(Transform* parent) {
     CheatObject* obj = Root("CheatNote", parent, {w + 0.01f, 0.02f, d + 0.01f}, {-w * 0.5f, 0.005f, 0.0f}, 1,
                             "CheatNote");
     Transform* root = obj->GetTransform();
-    Box("Half", root, {-w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, kPaper);
+    WritingGround(Box("Half", root, {-w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, kPaper));
     for (int i = 0; i < 4; ++i)
-        Box("Rule", root, {-w * 0.5f, t + 0.0002f, -d * 0.35f + d * 0.23f * float(i)}, {w * 0.9f, 0.0004f, 0.0015f},
-            {0.65f, 0.78f, 0.95f, 1.0f});
+        WritingGround(Box("Rule", root, {-w * 0.5f, t + 0.0002f, -d * 0.35f + d * 0.23f * float(i)},
+                          {w * 0.9f, 0.0004f, 0.0015f}, {0.65f, 0.78f, 0.95f, 1.0f}));
     auto* flap = Group("Flap", root, {0.0f, 2.0f * t, 0.0f}, {0.0f, 0.0f, 180.0f});
-    Box("FlapHalf", flap->GetTransform(), {w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, {0.96f, 0.95f, 0.88f, 1.0f});
+    WritingGround(Box("FlapHalf", flap->GetTransform(), {w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, {0.96f, 0.95f, 0.88f, 1.0f}));
     auto* inside = Group("Inside", root, {0.0f, 3.0f * t, 0.0f});
     Writing(obj, inside->GetTransform(), "hehe", kPencil, 2.0f * w * 0.95f, d * 0.9f);
     inside->SetActive(false);
     return obj->GetGameObject();
 }
 
-// ---- eraser: writing on its underside shows when it turns over.
+// ---- eraser: a paper label stuck on its underside shows when it turns over.
 GameObject* Eraser(Transform* parent) {
     const float w = 0.10f, h = 0.026f, d = 0.05f;
     CheatObject* obj = Root("CheatEraser", parent, {w + 0.01f, h + 0.02f, d + 0.01f}, {0.0f, h * 0.5f, 0.0f}, 2,
@@ -122,9 +136,14 @@ GameObject* Eraser(Transform* parent) {
     Box("Rubber", b, {0.0f, 0.0f, 0.0f}, {w, h, d}, {0.97f, 0.97f, 0.95f, 1.0f});
     Box("Sleeve", b, {0.012f, 0.0f, 0.0f}, {w * 0.62f, h + 0.002f, d + 0.002f}, {0.20f, 0.45f, 0.85f, 1.0f});
     Box("Stripe", b, {0.012f, h * 0.5f + 0.0012f, 0.0f}, {w * 0.62f, 0.0005f, d * 0.3f}, {0.95f, 0.95f, 0.98f, 1.0f});
-    auto* under = Group("Under", b, {0.0f, -h * 0.5f - 0.0006f, 0.0f});
+    // The sleeve wraps the underside too, and ink straight on its blue is lost in a dim room:
+    // the label covers the underside, sleeve and all, on the outside of the sleeve.
+    auto* under = Group("Under", b, {0.0f, -h * 0.5f - 0.001f, 0.0f});
     under->GetTransform()->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
-    Writing(obj, under->GetTransform(), "???", kPencil, w * 0.95f, d * 0.95f);
+    const float labelW = w * 0.94f, labelD = d * 0.9f, labelT = 0.0006f;
+    WritingGround(Box("Label", under->GetTransform(), {0.0f, labelT * 0.5f, 0.0f}, {labelW, labelT, labelD}, kPaper));
+    auto* face = Group("Face", under->GetTransform(), {0.0f, labelT, 0.0f});
+    Writing(obj, face->GetTransform(), "???", kPencil, labelW, labelD);
     under->SetActive(false);
     return obj->GetGameObject();
 }
@@ -138,15 +157,15 @@ GameObject* Palm(Transform* parent) {
     Box("Cuff", root, {0.0f, 0.012f, -0.058f}, {0.072f, 0.024f, 0.008f}, {0.18f, 0.24f, 0.40f, 1.0f});
     auto* palm = Group("Palm", root, {0.0f, 0.012f, 0.0f});
     Transform* p = palm->GetTransform();
-    Box("PalmFlesh", p, {0.0f, 0.0f, 0.0f}, {0.078f, 0.02f, 0.09f}, kSkin);
+    // The whole hand is lit alike, so the palm that carries the writing does not stand out.
+    WritingGround(Box("PalmFlesh", p, {0.0f, 0.0f, 0.0f}, {0.078f, 0.02f, 0.09f}, kSkin));
     const float lengths[4] = {0.055f, 0.065f, 0.062f, 0.048f};
     for (int i = 0; i < 4; ++i) {
         auto* f = Group("F" + std::to_string(i + 1), p, {-0.028f + 0.0187f * float(i), 0.002f, 0.045f}, {-165.0f, 0.0f, 0.0f});
-        Box("Finger", f->GetTransform(), {0.0f, 0.0f, lengths[i] * 0.5f}, {0.016f, 0.015f, lengths[i]},
-            {0.94f, 0.75f, 0.60f, 1.0f});
+        WritingGround(Box("Finger", f->GetTransform(), {0.0f, 0.0f, lengths[i] * 0.5f}, {0.016f, 0.015f, lengths[i]}, kFingers));
     }
     auto* thumb = Group("Thumb", p, {0.04f, 0.0f, -0.018f}, {0.0f, 25.0f, 150.0f});
-    Box("ThumbFlesh", thumb->GetTransform(), {0.022f, 0.0f, 0.0f}, {0.045f, 0.017f, 0.019f}, {0.94f, 0.75f, 0.60f, 1.0f});
+    WritingGround(Box("ThumbFlesh", thumb->GetTransform(), {0.022f, 0.0f, 0.0f}, {0.045f, 0.017f, 0.019f}, kFingers));
     auto* inside = Group("Inside", p, {0.0f, 0.0105f, 0.0f});
     Writing(obj, inside->GetTransform(), "oops", {0.10f, 0.15f, 0.55f, 1.0f}, 0.072f, 0.085f);
     inside->SetActive(false);

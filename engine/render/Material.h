@@ -15,6 +15,10 @@ struct Material {
     TexturePtr texture;        // optional
     bool unlit = false;        // ignore the sun and ambient light
     glm::vec3 emission{0.0f};  // added after lighting
+    // The least light a lit face receives in each channel, whatever the sun and ambient give:
+    // keeps a surface that must stay legible (a page with writing) from sinking into a dim room,
+    // while brighter light still shades and tints it as any other face.
+    float leastLight = 0.0f;
     bool transparent = false;  // draw after opaque geometry even at full alpha
     bool doubleSided = false;  // draw back faces too (lit as seen)
     ShaderPtr shader;          // full-screen image program, for materials used in blits

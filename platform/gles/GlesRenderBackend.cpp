@@ -43,6 +43,7 @@ in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform vec4 u_color;
 uniform vec3 u_emission;
+uniform float u_leastLight;
 uniform int u_lit;
 uniform int u_ortho;
 uniform mat3 u_camToWorld;
@@ -60,7 +61,7 @@ void main() {
         bool away = u_ortho == 1 ? n.z > 0.0 : dot(n, v_cam) > 0.0;
         if (away) n = -n;
         vec3 w = normalize(u_camToWorld * n);
-        col = base.rgb * (u_ambient + u_sun * max(0.0, dot(w, u_sunDir)));
+        col = base.rgb * max(u_ambient + u_sun * max(0.0, dot(w, u_sunDir)), vec3(u_leastLight));
     }
     col = clamp(col + u_emission, 0.0, 1.0);
     if (u_fog.x > 0.5) {
@@ -199,7 +200,7 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& log) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, view, proj, tex, color, emission, lit, ortho, camToWorld, ambient, sunDir, sun, fog, fogColor;
+    GLint model, view, proj, tex, color, emission, leastLight, lit, ortho, camToWorld, ambient, sunDir, sun, fog, fogColor;
     void Locate() {
         model = glGetUniformLocation(id, "u_model");
         view = glGetUniformLocation(id, "u_view");
@@ -207,6 +208,7 @@ struct MeshProgram {
         tex = glGetUniformLocation(id, "u_tex");
         color = glGetUniformLocation(id, "u_color");
         emission = glGetUniformLocation(id, "u_emission");
+        leastLight = glGetUniformLocation(id, "u_leastLight");
         lit = glGetUniformLocation(id, "u_lit");
         ortho = glGetUniformLocation(id, "u_ortho");
         camToWorld = glGetUniformLocation(id, "u_camToWorld");
@@ -350,6 +352,7 @@ struct StaticBatch {
         engine::TexturePtr texture;
         bool unlit = false, doubleSided = false;
         glm::vec3 emission{0.0f};
+        float leastLight = 0.0f;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
@@ -995,6 +998,7 @@ void GlesRenderBackend::DrawMesh(const engine::MeshItem& item) {
     glUniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
     glUniform4fv(p.color, 1, &m.color[0]);
     glUniform3fv(p.emission, 1, &m.emission[0]);
+    glUniform1f(p.leastLight, m.leastLight);
     glUniform1i(p.lit, m.unlit ? 0 : 1);
     glBindTexture(GL_TEXTURE_2D, m.texture ? Upload(m.texture) : _white);
     if (m.doubleSided) {
@@ -1089,7 +1093,7 @@ void GlesRenderBackend::BuildBatch(StaticBatch& batch, const std::vector<const e
         const engine::Mesh& mesh = *item->mesh;
         auto it = std::find_if(builds.begin(), builds.end(), [&](const Build& b) {
             return b.group.texture == m.texture && b.group.unlit == m.unlit && b.group.doubleSided == m.doubleSided &&
-                   b.group.emission == m.emission;
+                   b.group.emission == m.emission && b.group.leastLight == m.leastLight;
         });
         if (it == builds.end()) {
             builds.push_back({});
@@ -1098,6 +1102,7 @@ void GlesRenderBackend::BuildBatch(StaticBatch& batch, const std::vector<const e
             it->group.unlit = m.unlit;
             it->group.doubleSided = m.doubleSided;
             it->group.emission = m.emission;
+            it->group.leastLight = m.leastLight;
         }
         const size_t nv = mesh.vertices.size();
         const bool hasUv = mesh.uv.size() == nv, hasColor = mesh.colors.size() == nv;
@@ -1151,6 +1156,7 @@ void GlesRenderBackend::DrawBatch(const StaticBatch& batch) {
     for (const auto& g : batch.groups) {
         if (g.count == 0) continue;
         glUniform3fv(p.emission, 1, &g.emission[0]);
+        glUniform1f(p.leastLight, g.leastLight);
         glUniform1i(p.lit, g.unlit ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, g.texture ? Upload(g.texture) : _white);
         if (g.texture) glEnable(GL_BLEND);
@@ -1476,6 +1482,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         h = HashValue(item.material.get(), h);
         h = HashValue(m.color, h);
         h = HashValue(m.emission, h);
+        h = HashValue(m.leastLight, h);
         h = HashValue(glm::ivec4(m.unlit, m.doubleSided, m.transparent, m.texture ? m.texture->Id() : 0), h);
         h = HashValue(m.texture ? m.texture->Version() : 0, h);
         items.push_back({item.key, h});

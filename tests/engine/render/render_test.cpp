@@ -9,6 +9,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "platform/gles/StaticSplit.h"
 #include "support/EngineTest.h"
 #include "support/GpuFrame.h"
 
@@ -371,6 +372,38 @@ TEST_F(GpuRenderTest, FacesAreFlatShadedByTheSunAndAmbient) {
         glm::ivec4 px = Centre(*Frame());
         EXPECT_NEAR(px.r, c.expected * 255.0f, 2.0f) << c.what;
         EXPECT_EQ(px.r, px.g) << c.what;
+    }
+}
+
+// A surface that must stay legible takes at least its least light; brighter light shades it as
+// before. Checked as the face is drawn on its own right after a change, and once it has stood
+// still long enough to be merged with the still meshes and cached.
+TEST_F(GpuRenderTest, ALeastLightLiftsOnlyFacesLitLessThanIt) {
+    MakeCamera();
+    auto* box = MakeBox({0, 0, 5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    box->material->unlit = false;
+    RenderSettings::ambientLight = glm::vec3(0.2f);
+    RenderSettings::sunColor = glm::vec3(1.0f);
+    RenderSettings::sunIntensity = 0.5f;
+
+    struct Case {
+        const char* what;
+        glm::vec3 sun;
+        float leastLight;
+        float expected;
+    };
+    const Case cases[] = {
+        {"the sun behind the box: lifted to the least light", {0, 0, -1}, 0.6f, 0.5f * 0.6f},
+        {"lit more than the least light: shaded as before", {0, 0, 1}, 0.6f, 0.5f * (0.2f + 0.5f)},
+        {"a least light of 0 leaves the ambient", {0, 0, -1}, 0.0f, 0.5f * 0.2f},
+        {"a least light over 1 brightens past the colour, up to white", {0, 0, -1}, 3.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        RenderSettings::sunDirection = c.sun;
+        box->material->leastLight = c.leastLight;
+        EXPECT_NEAR(Centre(*Frame()).r, c.expected * 255.0f, 2.0f) << c.what << ", drawn on its own";
+        for (int i = 0; i < 3 * platform::StaticSplit::kStillFrames; ++i) Frame();
+        EXPECT_NEAR(Centre(*Frame()).r, c.expected * 255.0f, 2.0f) << c.what << ", merged with the still meshes";
     }
 }
 
