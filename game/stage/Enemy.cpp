@@ -1,8 +1,9 @@
 #include "game/stage/Enemy.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/routine/Wait.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/stage/EnemySight.h"
 #include "game/stage/GameParams.h"
@@ -20,6 +21,13 @@ void Enemy::Start() {
     ChangeAnim(AnimState::BACK);
     _turnCount = 1;
 }
+
+float Enemy::TellFrom(float length) const {
+    const float lead = std::max(_tellTime, MIN_TELL_LEAD);
+    return std::max(0.0f, length - lead);
+}
+
+bool Enemy::InGrace() const { return _turnCount % 2 == 0 && _time >= 0.0f && Now() - _time < _graceTime; }
 
 bool Enemy::QuestionShowing() const {
     const engine::GameObject* q = _effQuestion.Get();
@@ -41,7 +49,7 @@ void Enemy::Update() {
     float length;
     AnimState next;
     if (_turnCount % 2 == 1) {
-        if (t >= _backTime * 0.8f && !QuestionShowing() && !_isAnswer) ShowQuestion(true);
+        if (t >= TellFrom(_backTime) && !QuestionShowing() && !_isAnswer) ShowQuestion(true);
         length = _backTime;
         next = AnimState::IDLE;
     } else {
@@ -74,6 +82,7 @@ void Enemy::Scan() {
     Player* player = Player::Inst();
     if (!sight || !player) return;
     if (!sight->IsInFov(player->GetTransform()->Position()) || !player->IsInCheating()) return;
+    if (InGrace()) return;
     sight->SetColor(true);
     if (GameParams::State::Inst->Phase == GameParams::Phase::RESULT) return;
     ShowQuestion(false);
@@ -87,7 +96,5 @@ engine::Routine Enemy::Arart() {
         engine::DOLocalMoveY(caution, 0.0f, 0.3f)->SetEase(engine::Ease::OutBack);
         engine::DOScale(caution, 2.0f, 0.3f)->SetEase(engine::Ease::OutBack);
     }
-    co_await engine::Wait::Seconds(1.0f);
-    if (EnemySight* sight = Sight.Get()) sight->GetGameObject()->SetActive(false);
-    if (engine::Transform* caution = _caution.Get()) caution->GetGameObject()->SetActive(false);
+    co_return;
 }

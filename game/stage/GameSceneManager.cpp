@@ -320,8 +320,10 @@ Routine GameSceneManager::Lose() {
     const auto& old = *GameParams::State::Inst;
     GameParams::State::Reset(old.RetryCount + 1, old.CorrectObject, old.CurrentQuestion, old.CurrentAnswer);
     if (Enemy* enemy = Enemy::Inst()) enemy->ChangeAnim(Enemy::AnimState::IDLE);
+    // Show the catch from where he stands: his red cone on the seat and the object still out.
+    if (auto* cams = _cameraManager.Get()) cams->SwitchCamera(CameraType::Lose);
     AudioManager::PlaySE(AudioManager::SE::RakeBold);
-    co_await Wait::Milliseconds(1000);
+    co_await Wait::Milliseconds(1500);
     if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
     if (auto* loading = Loading()) {
         loading->StartCoroutine(loading->BeginChangeScene("Gameover", nullptr, 0.5f, true));

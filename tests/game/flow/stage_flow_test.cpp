@@ -285,6 +285,40 @@ TEST_F(StageFlowTest, AFullDiskIsToldOnceOnTheToastLine) {
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), 300.0f) << "saved once there was room";
 }
 
+TEST_F(StageFlowTest, TheWatchersHeadAndHisQuestionMarkAreClearOfTheQuestionBalloon) {
+    LaunchToTitle();
+    BeginPlay();
+    ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+    Enemy* enemy = Enemy::Inst();
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(StepUntil([enemy] { return enemy->_effQuestion->ActiveSelf(); }, 60 * 20)) << "no warning came";
+    auto* balloon = dynamic_cast<engine::RectTransform*>(UIGaming::Inst()->_question->GetTransform());
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(UIGaming::Inst()->QuestionShowing());
+    glm::vec3 c[4];
+    balloon->GetWorldCorners(c);
+    const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+    // The tail hangs below the body by a little; count it as part of the balloon.
+    const float bottom = std::min(c[0].y, c[2].y) - 40.0f, top = std::max(c[0].y, c[2].y);
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    struct Thing {
+        const char* name;
+        glm::vec3 centre;
+        float radius; // metres
+    };
+    const glm::vec3 feet = enemy->GetTransform()->Position();
+    for (const Thing& t : {Thing{"his head", feet + glm::vec3(0.0f, 1.75f, 0.0f), 0.17f},
+                           Thing{"the question mark", enemy->_effQuestion->GetTransform()->Position(), 0.25f}}) {
+        for (glm::vec3 d : {glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0, 1, 0), glm::vec3(0)}) {
+            const glm::vec3 p = cam->WorldToScreenPoint(t.centre + d * t.radius);
+            EXPECT_TRUE(p.x > 0.0f && p.x < 1080.0f && p.y > 0.0f && p.y < 1920.0f) << t.name << " is off screen";
+            const bool under = p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+            EXPECT_FALSE(under) << t.name << " is covered by the balloon at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
 TEST_F(StageFlowTest, AWrongAnswerStillFinishesThePaper) {
     LaunchToTitle();
     const int questions = Questions();

@@ -134,7 +134,7 @@ TEST_F(WatcherTest, NoQuestionMarkWhileReactingToAnAnswer) {
 
 // ---- the catch
 
-TEST_F(StageTest, ACatchPopsTheCautionMarkThenHidesItAndTheCone) {
+TEST_F(StageTest, ACatchPopsTheCautionMarkAndKeepsItAndTheConeInSight) {
     MakeCheatObject({0.0f, 0.0f, 5.0f});
     Enemy* watcher = MakeWatcher({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
     auto* cone = GameObject::Create("Cone", watcher->Sight->GetTransform());
@@ -160,9 +160,10 @@ TEST_F(StageTest, ACatchPopsTheCautionMarkThenHidesItAndTheCone) {
     EXPECT_TRUE(caution->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(watcher->Sight->GetGameObject()->ActiveSelf());
 
-    StepSeconds(0.7);
-    EXPECT_FALSE(caution->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(watcher->Sight->GetGameObject()->ActiveSelf());
+    StepSeconds(1.5);
+    EXPECT_TRUE(caution->GetGameObject()->ActiveSelf()) << "the player must see what gave him away";
+    EXPECT_TRUE(watcher->Sight->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(watcher->Sight->_renderer->material->color, watcher->Sight->_inFov);
     EXPECT_EQ(finishes.size(), 1u);
 }
 
