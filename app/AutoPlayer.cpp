@@ -143,7 +143,7 @@ bool Loading() {
 float BoardTimeLeft() {
     Enemy* e = Enemy::Inst();
     if (!e || e->_time < 0.0f || e->_turnCount % 2 == 0) return -1.0f;
-    return e->_backTime - static_cast<float>(engine::Time::TimeSinceStart() - e->_time);
+    return e->BoardTurnLength() - static_cast<float>(engine::Time::TimeSinceStart() - e->_time);
 }
 
 // Overlays that sit over the game: close them the way a player would. A new one is looked for a

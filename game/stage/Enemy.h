@@ -7,6 +7,7 @@
 
 namespace engine { class Animator; }
 class EnemySight;
+struct WatcherTiming;
 
 // The watcher at the board. During play he faces the board for _backTime, then the class for
 // _forwardTime, and so on; a question mark beside his head warns for the last _tellTime of each
@@ -28,6 +29,11 @@ public:
     // How long after turning to the class he needs before he can catch anyone: human reaction
     // time to the turn itself.
     float _graceTime = 0.35f;
+    // Each board turn is up to this many seconds longer or shorter than _backTime, at random.
+    float _backSpread = 0.0f;
+    // The share of board turns that end in a feint: the question mark shows, then he goes on
+    // facing the board for another turn instead of turning round.
+    float _feintChance = 0.0f;
     static constexpr float MIN_TELL_LEAD = 0.8f;
     engine::Ref<engine::Animator> _animator; // takes the integer parameter "State"
     engine::Ref<engine::Transform> _caution; // pops up on a catch
@@ -36,6 +42,13 @@ public:
 
     // Set on creation; null when there is none.
     static Enemy* Inst() { return _inst.Get(); }
+
+    // The stage's timing over the room's.
+    void ApplyTiming(const WatcherTiming& timing);
+    // How long the current board turn lasts, with its share of the spread.
+    float BoardTurnLength() const { return _backTime + _boardJitter; }
+    // The current board turn ends in a feint.
+    bool Feinting() const { return _feint; }
 
     // A reaction (CLAP, ANGER) restarts a full turn facing the class from now.
     void ChangeAnim(AnimState state);
@@ -51,11 +64,15 @@ public:
     void Update() override;
 
 private:
+    // Draws the length and the ending of the board turn that starts now.
+    void BeginBoardTurn();
     // The question mark shows from this many seconds into a board turn of `length`.
     float TellFrom(float length) const;
     // He has just turned to the class and cannot yet have seen anything.
     bool InGrace() const;
     bool QuestionShowing() const;
     void ShowQuestion(bool show);
+    float _boardJitter = 0.0f;
+    bool _feint = false;
     static inline engine::Ref<Enemy> _inst;
 };

@@ -241,7 +241,10 @@ Routine GameSceneManager::GameFinish(bool win) {
     _finished = true;
     if (StageEnded) StageEnded(win, User::Data::StageID, GameParams::State::Inst->Score, GameParams::State::Inst->QuestionNum);
     StopManualVibrate();
-    const int coinAmount = GameParams::COIN_GET_DEFAULT;
+    // A won stage pays by its rank: knowing the answers matters as well as not being seen.
+    const UITemplate::UIReward* reward = _uiReward.Get();
+    const auto& state = *GameParams::State::Inst;
+    const int coinAmount = reward ? reward->Parameters().CoinsFor(state.Score, state.QuestionNum) : GameParams::COIN_GET_DEFAULT;
     SetPhase(GameParams::Phase::RESULT);
     if (auto* main = _uiMain.Get()) main->Close();
     if (win)

@@ -31,12 +31,19 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
 
     // One line per stage, then the summary.
     const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), [0-9.]+ s)");
-    int wins = 0, losses = 0;
+    // A won stage pays by rank: D under a quarter right, then C, B from a half, A from three
+    // quarters, S for all right.
+    std::ifstream paramsFile(std::string(CS_ASSETS_DIR) + "/UI/RewardParameters.json");
+    const auto byRank = nlohmann::json::parse(paramsFile)["coinsByRank"];
+    const char* const ranks[] = {"D", "C", "B", "A", "S"};
+    int wins = 0, losses = 0, paid = 0;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
         (m[2] == "won" ? wins : losses) += 1;
-        EXPECT_LE(std::stoi(m[3]), std::stoi(m[4]));
+        const int score = std::stoi(m[3]), questions = std::stoi(m[4]);
+        EXPECT_LE(score, questions);
+        if (m[2] == "won") paid += byRank[score >= questions ? "S" : ranks[score * 4 / questions]].get<int>();
     }
     const auto summary = nlohmann::json::parse(out.back());
     EXPECT_EQ(summary["stages"], 30);
@@ -55,7 +62,7 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     EXPECT_EQ(store["User+Data_StageID"], summary["final_stage"]);
     EXPECT_EQ(store["User+Data_QuestionID"], summary["question_id"]);
     EXPECT_EQ(store["User+Data_Coin"].get<double>(), summary["coins"].get<double>());
-    EXPECT_EQ(summary["coins"], 200 * wins);
+    EXPECT_EQ(summary["coins"], paid);
 
     // Stage events in catalogue order: each stage is shown before it is retried or cleared, and
     // cleared before the next one is shown.

@@ -40,9 +40,11 @@
 #include "game/stage/GameSceneManager.h"
 #include "game/stage/Player.h"
 #include "game/stage/StageObject.h"
+#include "game/stage/StageDatabase.h"
 #include "game/stage/UIGaming.h"
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
+#include "game/ui/reward/UIRewardParameters.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
@@ -134,6 +136,10 @@ protected:
     }
 
     int Questions() const { return GameParams::State::Inst->QuestionNum; }
+    // What a won paper with `right` of `questions` pays, by the shipped reward parameters.
+    static int PaidFor(int right, int questions) {
+        return UITemplate::Scripts::Reward::UIRewardParameters::Load().CoinsFor(right, questions);
+    }
 
     void CollectReward() {
         ASSERT_TRUE(StepUntil([] {
@@ -198,7 +204,7 @@ TEST_F(StageFlowTest, AllRightAnswersWinTheStageAndTheNextStageLoads) {
         3000));
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
-    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(GameParams::COIN_GET_DEFAULT));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(PaidFor(questions, questions)));
     EXPECT_EQ(GameParams::State::Inst->RetryCount, 0);
     EXPECT_EQ(Count("Day0_0325_StageClear_1"), 1);
 }
@@ -210,7 +216,7 @@ struct KilledAfterWinCase {
     const char* name;
     double secondsOnTitle; // 20 s since launch lets an interstitial follow the reward screen
     bool collectReward;
-    float storedCoin;
+    bool coinsStored; // the coins of a perfect paper, or none yet
 };
 void PrintTo(const KilledAfterWinCase& c, std::ostream* os) { *os << c.name; }
 
@@ -239,14 +245,13 @@ TEST_P(KilledAfterWin, TheWonStageIsAlreadyStored) {
     ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
-    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), c.storedCoin);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), c.coinsStored ? static_cast<float>(PaidFor(questions, questions)) : 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, KilledAfterWin,
-    ::testing::Values(KilledAfterWinCase{"OnTheRewardScreen", 0.0, false, 0.0f},
-                      KilledAfterWinCase{"DuringTheAdvertAfterTheReward", 21.0, true,
-                                         static_cast<float>(GameParams::COIN_GET_DEFAULT)}),
+    ::testing::Values(KilledAfterWinCase{"OnTheRewardScreen", 0.0, false, false},
+                      KilledAfterWinCase{"DuringTheAdvertAfterTheReward", 21.0, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The disk fills up mid-game: one toast says progress cannot be saved however many saves fail,
@@ -318,6 +323,46 @@ TEST_F(StageFlowTest, TheWatchersHeadAndHisQuestionMarkAreClearOfTheQuestionBall
         }
     }
 }
+
+TEST_F(StageFlowTest, TheWatcherKeepsTheTimingOfTheStageInTheDatabase) {
+    std::string error;
+    auto db = Assets::MainGame::InGame::Stages::StageDatabase::Load("Data/StageDatabase", &error);
+    ASSERT_TRUE(db) << error;
+    auto timing = db->GetWatcherTiming(1);
+    ASSERT_TRUE(timing);
+    LaunchToTitle();
+    Enemy* enemy = Enemy::Inst();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_FLOAT_EQ(enemy->_backTime, timing->boardTime);
+    EXPECT_FLOAT_EQ(enemy->_forwardTime, timing->classTime);
+    EXPECT_FLOAT_EQ(enemy->_tellTime, timing->tellTime);
+    EXPECT_FLOAT_EQ(enemy->_backSpread, timing->spread);
+    EXPECT_FLOAT_EQ(enemy->_feintChance, timing->feintChance);
+}
+
+// Knowing the answers pays: a won paper pays by its rank.
+class PaidByRank : public StageFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PaidByRank, AWonStagePaysTheCoinsOfItsRank) {
+    const int wrong = GetParam();
+    LaunchToTitle();
+    const int questions = Questions();
+    ASSERT_GT(questions, wrong);
+    BeginPlay();
+    for (int q = 0; q < questions; ++q) Answer(q >= wrong);
+    ASSERT_EQ(ended.size(), 1u);
+    ASSERT_TRUE(ended[0].win);
+    CollectReward();
+    // The next stage has loaded once the new scene is back at its start phase.
+    ASSERT_TRUE(StepUntil(
+        [this] { return Idle("MainGame") && GameParams::State::Inst->Phase == Phase::START && User::Data::StageID == 2; },
+        3000));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(PaidFor(questions - wrong, questions)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranks, PaidByRank, ::testing::Values(0, 1, 3), [](const auto& info) {
+    return std::to_string(info.param) + "Wrong";
+});
 
 TEST_F(StageFlowTest, AWrongAnswerStillFinishesThePaper) {
     LaunchToTitle();
