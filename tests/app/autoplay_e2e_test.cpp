@@ -37,10 +37,12 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     const auto byRank = nlohmann::json::parse(paramsFile)["coinsByRank"];
     const char* const ranks[] = {"D", "C", "B", "A", "S"};
     int wins = 0, losses = 0, paid = 0;
+    double seconds = 0.0;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
         (m[2] == "won" ? wins : losses) += 1;
+        seconds += std::stod(m[0].str().substr(m[0].str().rfind(", ") + 2));
         const int score = std::stoi(m[3]), questions = std::stoi(m[4]);
         EXPECT_LE(score, questions);
         if (m[2] == "won") paid += byRank[score >= questions ? "S" : ranks[score * 4 / questions]].get<int>();
@@ -49,6 +51,7 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     EXPECT_EQ(summary["stages"], 30);
     EXPECT_EQ(summary["wins"], wins);
     EXPECT_EQ(summary["losses"], losses);
+    EXPECT_NEAR(summary["mean_stage_s"].get<double>(), seconds / 30.0, 0.1);
     EXPECT_GT(wins, 0);
     EXPECT_GT(losses, 0);
     // Stage numbers only move on by winning.
@@ -91,5 +94,53 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     EXPECT_LT(first("Day0_0020_GameLoading_100"), first("Day0_0320_StageDisplay_1"));
     fs::remove_all(dir);
 }
+
+// The reactive bot sees only the screen: it holds an object out until the question mark shows and
+// lets go a reaction time later. Quick enough, it is never caught at any stage's pace; too slow,
+// the warning is not a free pass. Enough stages to reach the short warnings of later stages.
+struct ReactiveCase {
+    const char* name;
+    const char* reaction;
+    int stages;
+    bool caught;
+};
+void PrintTo(const ReactiveCase& c, std::ostream* os) { *os << c.name; }
+
+class ReactiveBot : public ::testing::TestWithParam<ReactiveCase> {};
+
+TEST_P(ReactiveBot, IsCaughtOnlyWhenItReactsTooSlowly) {
+    const ReactiveCase& c = GetParam();
+    const fs::path dir = cstest::TempDir("reactive");
+    ASSERT_FALSE(dir.empty());
+    int rc = 0;
+    const auto out = Lines(RunCribsheet(std::string("--headless --autoplay --bot-style reactive --bot-reaction ") + c.reaction +
+                                            " --stages " + std::to_string(c.stages) + " --seed 5 --time-url '' --data-dir " +
+                                            dir.string(),
+                                        rc));
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(static_cast<int>(out.size()), c.stages + 1);
+    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), ([0-9.]+) s)");
+    int losses = 0;
+    double seconds = 0.0;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
+        if (m[2] == "caught") ++losses;
+        seconds += std::stod(m[5]);
+    }
+    const auto summary = nlohmann::json::parse(out.back());
+    EXPECT_EQ(summary["losses"], losses);
+    EXPECT_NEAR(summary["mean_stage_s"].get<double>(), seconds / c.stages, 0.1);
+    if (c.caught)
+        EXPECT_GT(losses, 0) << "a reaction this slow must not be safe";
+    else
+        EXPECT_EQ(losses, 0) << "caught though it let go " << c.reaction << " s after the warning";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaction, ReactiveBot,
+                         ::testing::Values(ReactiveCase{"QuickIsNeverCaught", "0.3", 30, false},
+                                           ReactiveCase{"SlowIsCaughtSometimes", "1.5", 12, true}),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
