@@ -323,8 +323,8 @@ Routine GameSceneManager::Lose() {
     const auto& old = *GameParams::State::Inst;
     GameParams::State::Reset(old.RetryCount + 1, old.CorrectObject, old.CurrentQuestion, old.CurrentAnswer);
     if (Enemy* enemy = Enemy::Inst()) enemy->ChangeAnim(Enemy::AnimState::IDLE);
-    // Show the catch from where he stands: his red cone on the seat and the object still out.
-    if (auto* cams = _cameraManager.Get()) cams->SwitchCamera(CameraType::Lose);
+    // The player's own view stays: his face turned on them, his red cone reaching the seat, the
+    // caution mark over him and the object still out in front of them, for long enough to read.
     AudioManager::PlaySE(AudioManager::SE::RakeBold);
     co_await Wait::Milliseconds(1500);
     if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
