@@ -1,10 +1,12 @@
 #include "app/AutoPlayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -69,8 +71,12 @@ struct Bot {
     bool planCareless = false;
     double planAt = 0.0;
 
+    // The reactive style: when it first saw the question mark in the current pull.
+    double tellSeenAt = -1.0;
+
     // The run.
     double playStart = 0.0;
+    double playedSeconds = 0.0; // summed over the stages ended
     int ended = 0, wins = 0, losses = 0;
     bool stopAfterLoad = false;
     int mainLoads = 0;     // completed loads of the main scene
@@ -146,7 +152,7 @@ bool Loading() {
 float BoardTimeLeft() {
     Enemy* e = Enemy::Inst();
     if (!e || e->_time < 0.0f || e->_turnCount % 2 == 0) return -1.0f;
-    return e->_backTime - static_cast<float>(engine::Time::TimeSinceStart() - e->_time);
+    return e->BoardTurnLength() - static_cast<float>(engine::Time::TimeSinceStart() - e->_time);
 }
 
 // Overlays that sit over the game: close them the way a player would. A new one is looked for a
@@ -159,6 +165,15 @@ bool HandleOverlays() {
         b.ad = engine::Ref<sdk::ads::AdOverlay>(engine::World::FindObjectOfType<sdk::ads::AdOverlay>());
         if (!b.ad)
             b.prompt = engine::Ref<sdk::review::ReviewPrompt>(engine::World::FindObjectOfType<sdk::review::ReviewPrompt>());
+    }
+    if (b.ad || b.prompt) {
+        // Whatever the finger held is let go: the hand goes to the overlay, and the screen
+        // under it (the watcher's warning among it) can no longer be watched.
+        if (!b.tapPending && b.pulling >= 0) {
+            Up();
+            b.pulling = -1;
+            b.tellSeenAt = -1.0;
+        }
     }
     if (auto* ad = b.ad.Get()) {
         TapButton(ad->CloseButton());
@@ -208,6 +223,43 @@ void PressAnswer(UIGaming* ui, const std::string& answer) {
     if (TapButton(ui->_btnAnswer[static_cast<size_t>(button)].Get())) b.pressed = true;
 }
 
+// What a player sees of the watcher: whether his back is turned (his pose, not his clock) and
+// whether the question mark is up.
+bool FacesBoard(const Enemy& e) {
+    if (auto* a = e._animator.Get()) return a->GetInteger("State") == static_cast<int>(Enemy::AnimState::BACK);
+    return e._turnCount % 2 == 1;
+}
+
+bool TellShowing(const Enemy& e) {
+    const engine::GameObject* tell = e._effQuestion.Get();
+    return tell && tell->ActiveInHierarchy();
+}
+
+// Where to put a finger on a laid-out object: the middle of what can be touched, not its pivot
+// (a hinge, an edge).
+bool ScreenPointOf(engine::GameObject* go, const Player& player, glm::vec2& out) {
+    engine::Camera* cam = player._cheatObjCamera ? player._cheatObjCamera.Get() : engine::Camera::Main();
+    if (!go || !cam) return false;
+    glm::vec3 aim = go->GetTransform()->Position();
+    if (auto* box = go->GetComponentInChildren<engine::BoxCollider>(true)) aim = box->GetTransform()->TransformPoint(box->Center());
+    const glm::vec3 screen = cam->WorldToScreenPoint(aim);
+    out = {screen.x, screen.y};
+    return true;
+}
+
+// Reads the pulled object once it is fully out: its answer, if it is one of the buttons', and
+// which slot it lay in.
+void ReadHeld(const CheatObject& held, UIGaming& ui, const std::vector<engine::Ref<engine::GameObject>>& objects) {
+    Bot& b = B();
+    const std::string text = held._txtAnswer ? held._txtAnswer->GetText() : std::string();
+    if (!text.empty() && (text == ui.AnswerText(0) || text == ui.AnswerText(1))) b.knownAnswer = text;
+    for (int i = 0; i < static_cast<int>(objects.size()); ++i)
+        if (objects[static_cast<size_t>(i)].Get() == held.GetGameObject()) b.tried.insert(i);
+    b.tried.insert(b.pulling);
+}
+
+void PlayReactive(StageObject& stage, UIGaming& ui, Player& player, const Enemy& enemy);
+
 void Play() {
     Bot& b = B();
     GameSceneManager* gsm = GameSceneManager::Inst;
@@ -223,6 +275,10 @@ void Play() {
     const std::string key = std::to_string(b.ended) + "/" + std::to_string(state.InnnerStageID) + "/" + ui->QuestionText();
     if (key != b.questionKey) NewQuestion(key);
     if (b.pressed) return;
+    if (b.opt.style == AutoPlayer::Style::Reactive) {
+        if (const Enemy* enemy = Enemy::Inst()) PlayReactive(*stage, *ui, *player, *enemy);
+        return;
+    }
 
     const auto& objects = stage->CheatObjects();
     const float boardLeft = BoardTimeLeft();
@@ -266,12 +322,8 @@ void Play() {
             b.dawdleUntil = now + dawdle(b.rng);
         }
         if (b.careless && now < b.dawdleUntil) return;
-        const std::string text = held->_txtAnswer ? held->_txtAnswer->GetText() : std::string();
-        if (!text.empty() && (text == ui->AnswerText(0) || text == ui->AnswerText(1))) b.knownAnswer = text;
         // Whichever object came out has been read.
-        for (int i = 0; i < static_cast<int>(objects.size()); ++i)
-            if (objects[static_cast<size_t>(i)].Get() == held->GetGameObject()) b.tried.insert(i);
-        b.tried.insert(b.pulling);
+        ReadHeld(*held, *ui, objects);
         b.pulling = -1;
         b.dawdleUntil = -1.0;
         b.nextPullAt = now + RESETTLE_SECONDS;
@@ -303,24 +355,67 @@ void Play() {
     if (now < b.planAt) return;
     const bool safe = boardLeft > player->_pullTime + START_MARGIN;
     if (!safe && !careless) return;
-    engine::GameObject* go = objects[static_cast<size_t>(next)].Get();
-    engine::Camera* cam = player->_cheatObjCamera ? player->_cheatObjCamera.Get() : engine::Camera::Main();
-    if (!go || !cam) return;
-    // Aim at the middle of what can be touched, not at the object's pivot (a hinge, an edge).
-    glm::vec3 aim = go->GetTransform()->Position();
-    if (auto* box = go->GetComponentInChildren<engine::BoxCollider>(true))
-        aim = box->GetTransform()->TransformPoint(box->Center());
-    const glm::vec3 screen = cam->WorldToScreenPoint(aim);
+    glm::vec2 at;
+    if (!ScreenPointOf(objects[static_cast<size_t>(next)].Get(), *player, at)) return;
     if (b.down) {
         Up();
         return;
     }
-    Down({screen.x, screen.y});
+    Down(at);
     b.plan = -1;
     b.pulling = next;
     b.careless = careless;
     b.dawdleUntil = -1.0;
     b.pullSince = engine::Time::TimeSinceStart();
+}
+
+void PlayReactive(StageObject& stage, UIGaming& ui, Player& player, const Enemy& enemy) {
+    Bot& b = B();
+    const double now = engine::Time::TimeSinceStart();
+    const auto& objects = stage.CheatObjects();
+    const bool tell = TellShowing(enemy);
+
+    if (b.pulling >= 0) {
+        if (!b.down) {
+            b.pulling = -1;
+            return;
+        }
+        if (CheatObject* held = player._selectObj.Get(); held && player._elapsedPullTime >= player._pullTime)
+            ReadHeld(*held, ui, objects);
+        if (tell && b.tellSeenAt < 0.0) b.tellSeenAt = now;
+        // It holds on until the warning, however long that is, and then takes its time to react.
+        if (b.tellSeenAt < 0.0 || now - b.tellSeenAt < static_cast<double>(b.opt.reaction)) return;
+        if (!player._selectObj) b.tried.insert(b.pulling); // nothing came out: look elsewhere
+        Up();
+        b.pulling = -1;
+        b.tellSeenAt = -1.0;
+        b.nextPullAt = now + RESETTLE_SECONDS;
+        return;
+    }
+
+    const bool giveUp = now - b.questionSince > QUESTION_PATIENCE;
+    if (!b.knownAnswer.empty() || giveUp || b.tried.size() >= objects.size()) {
+        if (b.down) {
+            Up();
+            return;
+        }
+        PressAnswer(&ui, b.knownAnswer);
+        return;
+    }
+    if (!FacesBoard(enemy) || tell || now < b.nextPullAt) return;
+    int next = -1;
+    for (int i = 0; i < static_cast<int>(objects.size()) && next < 0; ++i)
+        if (!b.tried.count(i)) next = i;
+    glm::vec2 at;
+    if (next < 0 || !ScreenPointOf(objects[static_cast<size_t>(next)].Get(), player, at)) return;
+    if (b.down) {
+        Up();
+        return;
+    }
+    Down(at);
+    b.pulling = next;
+    b.tellSeenAt = -1.0;
+    b.pullSince = now;
 }
 
 void OnStageEnded(bool win, int stage, int score, int questions) {
@@ -329,6 +424,7 @@ void OnStageEnded(bool win, int stage, int score, int questions) {
     ++b.ended;
     (win ? b.wins : b.losses) += 1;
     const double seconds = engine::Time::TimeSinceStart() - b.playStart;
+    b.playedSeconds += seconds;
     if (b.opt.printStages) {
         // The coins before this stage's reward, which comes after the line: the next line (or the
         // summary) shows what the stage paid.
@@ -370,6 +466,8 @@ std::string AutoPlayer::SummaryJson() {
                      {"coins", static_cast<int64_t>(User::Data::Coin)},
                      {"question_id", User::Data::QuestionID},
                      {"ads_mid_question", b.adsMidQuestion}};
+    // Rounded to the tenth, as the stage lines print it.
+    j["mean_stage_s"] = b.ended > 0 ? nlohmann::json(std::round(b.playedSeconds / b.ended * 10.0) / 10.0) : nlohmann::json(nullptr);
     return j.dump();
 }
 

@@ -116,7 +116,8 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
     CLI::App cli{"CribSheet: sit the exam, cheat, don't get caught."};
     bool headless = false, realtime = false, dumpStore = false, verbose = false, autoplay = false, frameStats = false;
-    float botRisk = 0.0f;
+    float botRisk = 0.0f, botReaction = 0.3f;
+    std::string botStyle = "careful";
     int stages = -1;
     int frames = -1, atFrame = -1;
     long long seed = -1;
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "keep the debug log on after start-up (setting \"debug_log\")");
     cli.add_flag("--autoplay", autoplay, "a bot plays through the touch path, one summary line per stage");
     cli.add_option("--bot-risk", botRisk, "0..1: how often the bot pulls without watching the watcher")->check(NumberFromTo(0.0f, 1.0f));
+    cli.add_option("--bot-style", botStyle, "careful (knows the watcher's clock; see --bot-risk) or reactive (sees only the screen)")
+        ->check(CLI::IsMember({"careful", "reactive"}));
+    cli.add_option("--bot-reaction", botReaction, "with --bot-style reactive: seconds from the question mark to letting go")
+        ->check(NumberFromTo(0.0f, 10.0f));
     cli.add_option("--stages", stages, "with --autoplay: stop after N stages and print a JSON summary")->check(WholeAtLeast(1));
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     cli.add_option("--window", window, "window size in screen pixels, WxH (default: a phone shape that fits the display)");
@@ -144,6 +149,11 @@ int main(int argc, char** argv) {
         return CommandLineExit(cli, e);
     }
     if (cli.count("--stages") > 0 && !autoplay) return Refuse("--stages counts the bot's stages; it needs --autoplay");
+    if (cli.count("--bot-style") > 0 && !autoplay) return Refuse("--bot-style chooses how the bot plays; it needs --autoplay");
+    if (cli.count("--bot-reaction") > 0 && botStyle != "reactive")
+        return Refuse("--bot-reaction is the reactive bot's; it needs --bot-style reactive");
+    if (cli.count("--bot-risk") > 0 && botStyle == "reactive")
+        return Refuse("--bot-risk is the careful bot's; the reactive bot takes --bot-reaction");
 
     int windowWidth = 0, windowHeight = 0;
     if (cli.count("--window") > 0 && !ParseWindowSize(window, windowWidth, windowHeight))
@@ -214,7 +224,9 @@ int main(int argc, char** argv) {
     std::function<void()> onFrame;
     if (autoplay) {
         AutoPlayer::Options bot;
+        bot.style = botStyle == "reactive" ? AutoPlayer::Style::Reactive : AutoPlayer::Style::Careful;
         bot.risk = botRisk;
+        bot.reaction = botReaction;
         bot.stages = stages;
         bot.seed = seed >= 0 ? static_cast<uint64_t>(seed) : 1;
         AutoPlayer::Start(bot);

@@ -71,15 +71,16 @@ UIGaming* BuildGamingScreen(GameObject& canvas) {
         segments.emplace_back(seg);
     }
 
-    // The question balloon above the watcher, with a tail pointing at him.
-    GameObject* balloon = Node(r, "Question", {0.5f, 1.0f}, {0.0f, -300.0f}, {960.0f, 230.0f});
-    GameObject* body = Node(balloon->GetTransform(), "Body", {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 230.0f});
+    // The question balloon above the watcher, with a tail pointing at him. Its tail stops short
+    // of his head: his face and the question mark beside it are the warning the player watches.
+    GameObject* balloon = Node(r, "Question", {0.5f, 1.0f}, {0.0f, -245.0f}, {960.0f, 176.0f});
+    GameObject* body = Node(balloon->GetTransform(), "Body", {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 176.0f});
     RoundPanel(body, colors::White, 60)->SetRaycastTarget(false);
     Outline(body, {0.0f, 0.0f, 0.0f, 0.25f}, {0.0f, -8.0f});
-    GameObject* tail = Node(body->GetTransform(), "Tail", {0.5f, 0.0f}, {0.0f, -12.0f}, {60.0f, 60.0f});
+    GameObject* tail = Node(body->GetTransform(), "Tail", {0.5f, 0.0f}, {0.0f, -6.0f}, {40.0f, 40.0f});
     ui::AddImage(Rect(tail), colors::White)->SetRaycastTarget(false);
     tail->GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
-    GameObject* qText = Node(body->GetTransform(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 200.0f});
+    GameObject* qText = Node(body->GetTransform(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 160.0f});
     Text* question = Label(qText, "", 58.0f, colors::Ink, true);
     Animator* balloonAnim = ui::AddAnimator(balloon, "Balloon");
 

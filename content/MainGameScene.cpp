@@ -30,7 +30,7 @@ using namespace engine;
 namespace content {
 namespace {
 
-constexpr int kStageCount = 10;
+constexpr int kStageCount = 30;
 int g_lastLook = 0;
 
 std::string StagePrefabName(int n) {

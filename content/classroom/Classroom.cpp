@@ -221,8 +221,9 @@ Enemy* Watcher(Transform* root, const ClassroomLook& look, const ClassroomTuning
     sight->_meshFilter = cone->GetComponent<MeshFilter>();
     *sightOut = sight;
 
-    // Signs over his head stay upright whichever way he faces.
-    auto* question = Group("Question", go->GetTransform(), {0.0f, 2.2f, 0.0f});
+    // Signs stay upright whichever way he faces. The question mark sits beside his head, over
+    // the board and clear of the question balloon, where the player's eyes already are.
+    auto* question = Group("Question", go->GetTransform(), {-0.52f, 1.66f, 0.0f});
     question->AddComponent<SpriteRenderer>(marks::QuestionBubble())->sortingOrder = 5;
     question->SetActive(false);
     auto* cautionAnchor = Group("CautionAnchor", go->GetTransform(), {0.0f, 2.25f, 0.0f});
@@ -234,6 +235,7 @@ Enemy* Watcher(Transform* root, const ClassroomLook& look, const ClassroomTuning
     enemy->Sight = sight;
     enemy->_backTime = tuning.backTime;
     enemy->_forwardTime = tuning.forwardTime;
+    enemy->_tellTime = tuning.tellTime;
     enemy->_animator = ui::AddAnimator(go, "Watcher");
     enemy->_caution = caution->GetTransform();
     enemy->_effQuestion = question;

@@ -1,9 +1,11 @@
 #include "content/classroom/ClassroomTuning.h"
 
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/core/Debug.h"
 #include "engine/data/DataLimits.h"
 #include "engine/resources/Resources.h"
+#include "game/stage/Enemy.h"
 
 namespace content {
 namespace {
@@ -27,6 +29,14 @@ ClassroomTuning ClassroomTuning::Parse(const std::string& jsonText, const std::s
         ClassroomTuning read;
         ReadPositive(j, "backTime", read.backTime);
         ReadPositive(j, "forwardTime", read.forwardTime);
+        ReadPositive(j, "tellTime", read.tellTime);
+        if (read.tellTime < Enemy::MIN_TELL_LEAD)
+            {
+            std::ostringstream why;
+            why << "tellTime must be at least " << Enemy::MIN_TELL_LEAD << " s";
+            throw std::invalid_argument(why.str());
+        }
+        if (read.tellTime >= read.backTime) throw std::invalid_argument("tellTime must be shorter than backTime");
         ReadPositive(j, "pullTime", read.pullTime);
         ReadPositive(j, "sphereCastRadius", read.sphereCastRadius);
         ReadPositive(j, "sightAngle", read.sightAngle);

@@ -10,6 +10,7 @@
 #include "framework/vibrate/VibratePlayer.h"
 #include "game/data/User.h"
 #include "game/stage/CameraManager.h"
+#include "game/stage/Enemy.h"
 #include "game/stage/GameSceneManager.h"
 #include "game/stage/MasterData.h"
 #include "game/stage/StageObject.h"
@@ -59,6 +60,8 @@ void DependencyInjector::Awake() {
     engine::GameObject* stageGo = instantiator.GenerateMainStageInstance(id);
     StageObject* stage = stageGo ? stageGo->GetComponentInChildren<StageObject>(true) : nullptr;
     if (!stage) throw std::runtime_error("DependencyInjector: stage " + std::to_string(id) + " has no StageObject");
+    if (auto timing = _stageDB->GetWatcherTiming(id))
+        if (auto* watcher = stageGo->GetComponentInChildren<Enemy>(true)) watcher->ApplyTiming(*timing);
     _readStageObject = std::make_shared<InGame::StageLoad::ExistStageObjectReader>(stage);
     logger->SendLog(SendDay::Day0, LoadingEvent(75));
 

@@ -244,7 +244,10 @@ Routine GameSceneManager::GameFinish(bool win) {
     _finished = true;
     if (StageEnded) StageEnded(win, User::Data::StageID, GameParams::State::Inst->Score, GameParams::State::Inst->QuestionNum);
     StopManualVibrate();
-    const int coinAmount = GameParams::COIN_GET_DEFAULT;
+    // A won stage pays by its rank: knowing the answers matters as well as not being seen.
+    const UITemplate::UIReward* reward = _uiReward.Get();
+    const auto& state = *GameParams::State::Inst;
+    const int coinAmount = reward ? reward->Parameters().CoinsFor(state.Score, state.QuestionNum) : GameParams::COIN_GET_DEFAULT;
     SetPhase(GameParams::Phase::RESULT);
     if (auto* main = _uiMain.Get()) main->Close();
     if (win)
@@ -325,8 +328,10 @@ Routine GameSceneManager::Lose() {
     const auto& old = *GameParams::State::Inst;
     GameParams::State::Reset(old.RetryCount + 1, old.CorrectObject, old.CurrentQuestion, old.CurrentAnswer);
     if (Enemy* enemy = Enemy::Inst()) enemy->ChangeAnim(Enemy::AnimState::IDLE);
+    // The player's own view stays: his face turned on them, his red cone reaching the seat, the
+    // caution mark over him and the object still out in front of them, for long enough to read.
     AudioManager::PlaySE(AudioManager::SE::RakeBold);
-    co_await Wait::Milliseconds(1000);
+    co_await Wait::Milliseconds(1500);
     if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
     if (auto* loading = Loading()) {
         loading->StartCoroutine(loading->BeginChangeScene("Gameover", nullptr, 0.5f, true));

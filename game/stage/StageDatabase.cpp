@@ -14,6 +14,25 @@
 
 namespace Assets::MainGame::InGame::Stages {
 
+namespace {
+WatcherTiming ReadWatcher(const nlohmann::json& w) {
+    if (!w.is_object()) throw std::runtime_error("watcher is not an object");
+    WatcherTiming t;
+    const struct {
+        const char* key;
+        float* field;
+    } fields[] = {{"board", &t.boardTime}, {"class", &t.classTime}, {"tell", &t.tellTime}, {"spread", &t.spread}, {"feint", &t.feintChance}};
+    for (const auto& f : fields) {
+        auto it = w.find(f.key);
+        if (it == w.end()) continue;
+        if (!it->is_number()) throw std::runtime_error(std::string("watcher ") + f.key + " is not a number");
+        *f.field = it->get<float>();
+    }
+    if (auto problem = t.Problem()) throw std::runtime_error("watcher " + *problem);
+    return t;
+}
+} // namespace
+
 int StageDatabase::MaxId() const {
     int best = 0;
     for (const auto& s : _stages) best = std::max(best, s.id);
@@ -24,6 +43,12 @@ const std::string& StageDatabase::GetMainStage(int id) const {
     for (const auto& s : _stages)
         if (s.id == id) return s._mainStage;
     throw std::out_of_range("StageDatabase: no stage with id " + std::to_string(id));
+}
+
+std::optional<WatcherTiming> StageDatabase::GetWatcherTiming(int id) const {
+    for (const auto& s : _stages)
+        if (s.id == id) return s._watcher;
+    return std::nullopt;
 }
 
 std::optional<std::string> StageDatabase::GetBonusStage(int id) const {
@@ -58,6 +83,7 @@ std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::
             e.id = engine::DataLimits::Int(s.at("id"), "id");
             e._mainStage = s.at("main").get<std::string>();
             if (s.contains("bonus")) e._bonusStage = s.at("bonus").get<std::vector<std::string>>();
+            if (s.contains("watcher")) e._watcher = ReadWatcher(s.at("watcher"));
             if (e.id < 1) throw std::runtime_error("id " + std::to_string(e.id) + " is below 1");
             if (ids.count(e.id)) throw std::runtime_error("id " + std::to_string(e.id) + " is given twice");
             if (isPrefab && !isPrefab(e._mainStage))

@@ -3,21 +3,25 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "game/stage/WatcherTiming.h"
 
 namespace engine { class GameObject; }
 
 namespace Utility::Scriptable {
 
-// One stage of the database: its id and the prefab names of its main and bonus stages.
+// One stage of the database: its id, the prefab names of its main and bonus stages, and the
+// watcher's timing in it (none: the room's own).
 class StageElement {
 public:
     int id = 0;
     std::string _mainStage;
     std::vector<std::string> _bonusStage;
+    std::optional<WatcherTiming> _watcher;
 
     int ID() const { return id; }
     const std::string& Main() const { return _mainStage; }
     const std::vector<std::string>& Bonus() const { return _bonusStage; }
+    const std::optional<WatcherTiming>& Watcher() const { return _watcher; }
 };
 
 // Generic elements for data assets keyed by an id or a name.
@@ -52,16 +56,21 @@ public:
     int StageCount() const { return static_cast<int>(_stages.size()); }
     // The main stage prefab of the first element with this id; std::out_of_range when none.
     const std::string& GetMainStage(int id) const;
+    // The watcher's timing of the first element with this id; none when it has none or there is
+    // no such element.
+    std::optional<WatcherTiming> GetWatcherTiming(int id) const;
     // A uniformly random bonus stage prefab of the first element with this id, or none.
     std::optional<std::string> GetBonusStage(int id) const;
 
     // Whether a prefab name can be instantiated (a stage's main or bonus stage).
     using PrefabCheck = std::function<bool(const std::string&)>;
 
-    // Parses the JSON form {"stages":[{"id":1,"main":"Stage01","bonus":[]},...]}. A stage that
-    // cannot be played is left out, and why goes to `skipped`: a missing or mistyped field, an id
-    // below 1 or given twice, a main stage `isPrefab` does not know (an unknown bonus stage is
-    // only dropped from its list). The stages left are numbered 1..n again in id order where
+    // Parses the JSON form {"stages":[{"id":1,"main":"Stage01","bonus":[],
+    //   "watcher":{"board":6,"class":2.5,"tell":1.2,"spread":0.5,"feint":0.1}},...]}; a watcher
+    // key left out takes WatcherTiming's default. A stage that cannot be played is left out, and
+    // why goes to `skipped`: a missing or mistyped field, an id below 1 or given twice, a main
+    // stage `isPrefab` does not know (an unknown bonus stage is only dropped from its list), a
+    // watcher timing with a WatcherTiming::Problem. The stages left are numbered 1..n again in id order where
     // their ids have gaps, since stage numbers cycle through ids 1..n; `skipped` says so. None,
     // with the reason in `error`, when the text is not such JSON or no stage is left.
     static std::optional<StageDatabase> Parse(const std::string& json, std::string* error = nullptr,

@@ -31,28 +31,37 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     ASSERT_FALSE(out.empty());
 
     // One line per stage, then the summary.
-    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), [0-9.]+ s, coins (\d+))");
-    int wins = 0, losses = 0;
-    std::vector<bool> won;
+    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), ([0-9.]+) s, coins (\d+))");
+    // A won stage pays by rank: D under a quarter right, then C, B from a half, A from three
+    // quarters, S for all right.
+    std::ifstream paramsFile(std::string(CS_ASSETS_DIR) + "/UI/RewardParameters.json");
+    const auto byRank = nlohmann::json::parse(paramsFile)["coinsByRank"];
+    const char* const ranks[] = {"D", "C", "B", "A", "S"};
+    int wins = 0, losses = 0, paid = 0;
+    double seconds = 0.0;
+    std::vector<int> pays;              // what each stage line's stage pays
     std::vector<long long> coinsBefore; // each line: the coins before that stage's reward
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
         (m[2] == "won" ? wins : losses) += 1;
-        EXPECT_LE(std::stoi(m[3]), std::stoi(m[4]));
-        won.push_back(m[2] == "won");
-        coinsBefore.push_back(std::stoll(m[5]));
+        seconds += std::stod(m[5]);
+        const int score = std::stoi(m[3]), questions = std::stoi(m[4]);
+        EXPECT_LE(score, questions);
+        const int pay = m[2] == "won" ? byRank[score >= questions ? "S" : ranks[score * 4 / questions]].get<int>() : 0;
+        paid += pay;
+        pays.push_back(pay);
+        coinsBefore.push_back(std::stoll(m[6]));
     }
     const auto summary = nlohmann::json::parse(out.back());
-    // A won stage pays before the next line; a catch pays nothing.
+    // A stage pays before the next line (a catch pays nothing), so the lines' coins step by it.
     coinsBefore.push_back(summary["coins"].get<long long>());
-    for (size_t i = 0; i + 1 < coinsBefore.size(); ++i) {
-        if (won[i]) EXPECT_GT(coinsBefore[i + 1], coinsBefore[i]) << "stage line " << i + 1;
-        else EXPECT_EQ(coinsBefore[i + 1], coinsBefore[i]) << "stage line " << i + 1;
-    }
+    for (size_t i = 0; i + 1 < coinsBefore.size(); ++i)
+        EXPECT_EQ(coinsBefore[i + 1] - coinsBefore[i], pays[i]) << "stage line " << i + 1;
     EXPECT_EQ(summary["stages"], 30);
     EXPECT_EQ(summary["wins"], wins);
     EXPECT_EQ(summary["losses"], losses);
+    EXPECT_NEAR(summary["mean_stage_s"].get<double>(), seconds / 30.0, 0.1);
     EXPECT_GT(wins, 0);
     EXPECT_GT(losses, 0);
     // Stage numbers only move on by winning.
@@ -66,7 +75,7 @@ TEST(AutoplayEndToEnd, ThirtyStagesWithWinsAndLossesAgreeWithTheRecords) {
     EXPECT_EQ(store["User+Data_StageID"], summary["final_stage"]);
     EXPECT_EQ(store["User+Data_QuestionID"], summary["question_id"]);
     EXPECT_EQ(store["User+Data_Coin"].get<double>(), summary["coins"].get<double>());
-    EXPECT_EQ(summary["coins"], 200 * wins);
+    EXPECT_EQ(summary["coins"], paid);
 
     // Stage events in catalogue order: each stage is shown before it is retried or cleared, and
     // cleared before the next one is shown.
@@ -140,5 +149,54 @@ TEST(AutoplayEndToEnd, PeriodicAdvertsOpenOnlyAtBreaks) {
     EXPECT_GE(after, 4) << "no adverts after the won stages";
     fs::remove_all(dir);
 }
+
+
+// The reactive bot sees only the screen: it holds an object out until the question mark shows and
+// lets go a reaction time later. Quick enough, it is never caught at any stage's pace; too slow,
+// the warning is not a free pass. Enough stages to reach the short warnings of later stages.
+struct ReactiveCase {
+    const char* name;
+    const char* reaction;
+    int stages;
+    bool caught;
+};
+void PrintTo(const ReactiveCase& c, std::ostream* os) { *os << c.name; }
+
+class ReactiveBot : public ::testing::TestWithParam<ReactiveCase> {};
+
+TEST_P(ReactiveBot, IsCaughtOnlyWhenItReactsTooSlowly) {
+    const ReactiveCase& c = GetParam();
+    const fs::path dir = cstest::TempDir("reactive");
+    ASSERT_FALSE(dir.empty());
+    int rc = 0;
+    const auto out = Lines(RunCribsheet(std::string("--headless --autoplay --bot-style reactive --bot-reaction ") + c.reaction +
+                                            " --stages " + std::to_string(c.stages) + " --seed 5 --time-url '' --data-dir " +
+                                            dir.string(),
+                                        rc));
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(static_cast<int>(out.size()), c.stages + 1);
+    const std::regex stageLine(R"(stage (\d+): (won|caught), score (\d+)/(\d+), ([0-9.]+) s, coins \d+)");
+    int losses = 0;
+    double seconds = 0.0;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(out[i], m, stageLine)) << out[i];
+        if (m[2] == "caught") ++losses;
+        seconds += std::stod(m[5]);
+    }
+    const auto summary = nlohmann::json::parse(out.back());
+    EXPECT_EQ(summary["losses"], losses);
+    EXPECT_NEAR(summary["mean_stage_s"].get<double>(), seconds / c.stages, 0.1);
+    if (c.caught)
+        EXPECT_GT(losses, 0) << "a reaction this slow must not be safe";
+    else
+        EXPECT_EQ(losses, 0) << "caught though it let go " << c.reaction << " s after the warning";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reaction, ReactiveBot,
+                         ::testing::Values(ReactiveCase{"QuickIsNeverCaught", "0.3", 30, false},
+                                           ReactiveCase{"SlowIsCaughtSometimes", "1.5", 12, true}),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

@@ -136,6 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"UnknownStagePrefab",
                    [](const fs::path& a) { Replace(a / "Data/StageDatabase.json", "\"Stage01\"", "\"Stage99\""); },
                    0, {"Data/StageDatabase.json", "\"Stage99\" is not a stage the game knows"}},
+        DamageCase{"AWarningTooShortToReactTo",
+                   [](const fs::path& a) { Replace(a / "Data/StageDatabase.json", "\"tell\": 1.4", "\"tell\": 0.3"); },
+                   0, {"Data/StageDatabase.json", "stages[0]: watcher tell 0.3 is under 0.8 s", "the stage is skipped"}},
+        DamageCase{"AWatcherWhoNeverTurnsInAnyStage",
+                   [](const fs::path& a) { ReplaceAll(a / "Data/StageDatabase.json", "\"feint\": ", "\"feint\": 1, \"was\": "); },
+                   kUnplayable, {"Data/StageDatabase.json", "no stage can be played", "feint 1 is outside"}},
+        DamageCase{"CoinsByRankThatFall",
+                   [](const fs::path& a) { Replace(a / "UI/RewardParameters.json", "\"S\": 500", "\"S\": 5"); },
+                   0, {"UI/RewardParameters.json", "coinsByRank pays S less than A", "the defaults stay"}},
         DamageCase{"EmptyQuestionFile", [](const fs::path& a) { Write(a / "MasterData/mst_paper_test.csv", ""); },
                    kUnplayable, {"MasterData/mst_paper_test.csv", "the file is empty"}},
         DamageCase{"OneColumnQuestionFile",
@@ -160,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0, {kLayouts, "group id 0 is below 1"}},
         DamageCase{"EveryLayoutGroupIdZero",
                    [](const fs::path& a) {
-                       for (int g = 1; g <= 10; ++g)
+                       for (int g = 1; g <= 99; ++g)
                            ReplaceAll(a / kLayouts, "{\"id\": " + std::to_string(g) + ",", "{\"id\": 0,");
                    },
                    kUnplayable, {kLayouts, "group id 0 is below 1"}},
@@ -241,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     SaveStore, HostileStoredRecord,
     ::testing::Values(
         StoredCase{"NegativeQuestionId", [] { engine::Prefs::SetInt("User+Data_QuestionID", -5); },
-                   {"User+Data_QuestionID (-5) is out of range; using 0"}, "User+Data_QuestionID", "3"},
+                   {"User+Data_QuestionID (-5) is out of range; using 0"}, "User+Data_QuestionID", "6"},
         StoredCase{"NegativeStageNumber", [] { engine::Prefs::SetInt("User+Data_StageID", -3); },
                    {"User+Data_StageID (-3) is out of range; using 1"}, "User+Data_StageID", "2"},
         StoredCase{"StageNumberAtTheTop", [] { engine::Prefs::SetInt("User+Data_StageID", INT_MAX); }, {},

@@ -18,7 +18,36 @@ void ReadField(const nlohmann::json& doc, const std::string& source, const char*
     }
     field = it->get<float>();
 }
+void ReadCoins(const nlohmann::json& doc, const std::string& source, std::array<int, UIRewardParameters::RANK_COUNT>& coins) {
+    auto it = doc.find("coinsByRank");
+    if (it == doc.end()) return;
+    static const char* const kRanks[] = {"D", "C", "B", "A", "S"};
+    std::array<int, UIRewardParameters::RANK_COUNT> read{};
+    std::string why;
+    if (!it->is_object()) why = "is not an object";
+    for (size_t i = 0; why.empty() && i < read.size(); ++i) {
+        auto v = it->find(kRanks[i]);
+        if (v == it->end() || !v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > 1000000)
+            why = std::string("has no whole number of coins from 0 to 1000000 for ") + kRanks[i];
+        else
+            read[i] = static_cast<int>(v->get<int64_t>());
+        if (why.empty() && i > 0 && read[i] < read[i - 1])
+            why = std::string("pays ") + kRanks[i] + " less than " + kRanks[i - 1];
+    }
+    if (!why.empty()) {
+        engine::Debug::LogWarning("reward parameters " + source + ": coinsByRank " + why + "; the defaults stay");
+        return;
+    }
+    coins = read;
+}
 } // namespace
+
+int UIRewardParameters::Rank(int correct, int max) {
+    if (max <= 0 || correct <= 0) return 0;
+    if (correct >= max) return RANK_COUNT - 1;
+    // Whole numbers only, so a share exactly on a boundary (2 of 4) lands on the higher rank.
+    return static_cast<int>((static_cast<int64_t>(correct) * (RANK_COUNT - 1)) / max);
+}
 
 UIRewardParameters UIRewardParameters::FromJson(const std::string& text, const std::string& source) {
     UIRewardParameters p;
@@ -33,6 +62,7 @@ UIRewardParameters UIRewardParameters::FromJson(const std::string& text, const s
     ReadField(doc, source, "rouletteCancelButtonDelayTime", p._rouletteCancelButtonDelayTime,
               [](float v) { return std::isfinite(v) && v >= 0.0f; });
     ReadField(doc, source, "rouletteSpeedRatio", p._rouletteSpeedRatio, [](float v) { return std::isfinite(v) && v > 0.0f; });
+    ReadCoins(doc, source, p._coinsByRank);
     return p;
 }
 

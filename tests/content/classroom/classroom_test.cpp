@@ -6,6 +6,9 @@
 #include "content/classroom/Classroom.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/World.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -83,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         TuningCase{"ZeroTimeIsRefusedWhole", R"({"backTime": 4, "pullTime": 0})", 6, 2.5f, 0.8f, kDefaultHalf, true},
         TuningCase{"WrongType", R"({"forwardTime": "long"})", 6, 2.5f, 0.8f, kDefaultHalf, true},
         TuningCase{"BadCurveKey", R"({"pullCurve": [[0, 0, 1]]})", 6, 2.5f, 0.8f, kDefaultHalf, true},
-        TuningCase{"EmptyCurve", R"({"pullCurve": []})", 6, 2.5f, 0.8f, kDefaultHalf, true}),
+        TuningCase{"EmptyCurve", R"({"pullCurve": []})", 6, 2.5f, 0.8f, kDefaultHalf, true},
+        TuningCase{"AWarningTooShortToReactTo", R"({"tellTime": 0.5})", 6, 2.5f, 0.8f, kDefaultHalf, true},
+        TuningCase{"AWarningAsLongAsTheBoardTurn", R"({"backTime": 2, "tellTime": 2})", 6, 2.5f, 0.8f, kDefaultHalf, true}),
     ::testing::PrintToStringParamName());
 
 TEST(ClassroomTuningFile, TheShippedFileMatchesTheDefaultsInCode) {
@@ -258,3 +263,83 @@ TEST_F(ClassroomTest, HoldingTheAnswerAsHeTurnsRoundIsACatch) {
 }
 
 } // namespace
+
+// ---- a fair catch: the warning comes early enough and a quick release as he turns is safe
+
+struct TellCase {
+    const char* name;
+    float tellTime;
+    float expectedLead; // seconds between the question mark and his turn
+};
+void PrintTo(const TellCase& c, std::ostream* os) { *os << c.name; }
+
+class TellLead : public ClassroomTest, public ::testing::WithParamInterface<TellCase> {};
+
+TEST_P(TellLead, TheQuestionMarkShowsLongEnoughBeforeHeTurns) {
+    const TellCase& c = GetParam();
+    refs.watcher->_backTime = 3.0f;
+    refs.watcher->_tellTime = c.tellTime;
+    GameObject* tell = refs.watcher->_effQuestion.Get();
+    ASSERT_TRUE(StepUntil([&] { return tell->ActiveSelf(); }, 60 * 5));
+    const double shown = Time::TimeSinceStart();
+    ASSERT_EQ(refs.watcher->_turnCount, 1u);
+    ASSERT_TRUE(StepUntil([&] { return refs.watcher->_turnCount == 2u; }, 60 * 5));
+    const double lead = Time::TimeSinceStart() - shown;
+    EXPECT_GE(lead, Enemy::MIN_TELL_LEAD - 1e-4);
+    EXPECT_NEAR(lead, c.expectedLead, 1.5 / 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classroom, TellLead,
+                         ::testing::Values(TellCase{"Shipped", ClassroomTuning{}.tellTime, ClassroomTuning{}.tellTime},
+                                           TellCase{"Long", 2.0f, 2.0f},
+                                           TellCase{"TooShortIsRaisedToTheLeast", 0.3f, Enemy::MIN_TELL_LEAD}),
+                         ::testing::PrintToStringParamName());
+
+struct ReleaseCase {
+    const char* name;
+    double releaseAfterTurn; // seconds after he starts to turn to the class
+    bool caught;
+};
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class ReleaseAsHeTurns : public ClassroomTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(ReleaseAsHeTurns, OnlyAHoldPastTheGraceIsCaught) {
+    const ReleaseCase& c = GetParam();
+    refs.watcher->_backTime = 2.0f;
+    refs.watcher->_forwardTime = 3.0f;
+    std::vector<CheatObject*> objs = Lay(refs.slotsThree, {0, 1, 3}, 1);
+    const glm::vec2 at = ScreenOf(objs[1]);
+    TouchDown(0, at);
+    ASSERT_TRUE(StepUntil([&] { return refs.watcher->_turnCount == 2u; }, 60 * 5));
+    ASSERT_TRUE(refs.player->IsInCheating());
+    const double turned = Time::TimeSinceStart();
+    StepUntil([&] { return !finishes.empty() || Time::TimeSinceStart() - turned >= c.releaseAfterTurn - 1e-6; }, 60 * 2);
+    TouchUp(0, at);
+    StepSeconds(1.0); // he keeps looking
+    if (c.caught) {
+        ASSERT_EQ(finishes, std::vector<bool>{false});
+    } else {
+        EXPECT_TRUE(finishes.empty()) << "caught though let go " << c.releaseAfterTurn << " s into his turn";
+    }
+    EXPECT_TRUE(refs.sight->IsInFov(refs.player->GetTransform()->Position())) << "he faces the seat by now";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classroom, ReleaseAsHeTurns,
+                         ::testing::Values(ReleaseCase{"AtOnce", 0.02, false}, ReleaseCase{"AfterAQuickReaction", 0.3, false},
+                                           ReleaseCase{"StillHoldingAtHalfASecond", 0.5, true},
+                                           ReleaseCase{"StillHoldingLong", 1.5, true}),
+                         ::testing::PrintToStringParamName());
+
+TEST_F(ClassroomTest, ACaughtPlayerSeesTheRedConeAndTheCautionUntilTheSceneChanges) {
+    refs.watcher->_backTime = 1.0f;
+    std::vector<CheatObject*> objs = Lay(refs.slotsThree, {0, 1, 3}, 1);
+    TouchDown(0, ScreenOf(objs[1]));
+    ASSERT_TRUE(StepUntil([&] { return !finishes.empty(); }, 60 * 5));
+    StepSeconds(3.0);
+    EXPECT_TRUE(refs.sight->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(refs.sight->_renderer->material->color, refs.sight->_inFov);
+    EXPECT_TRUE(refs.watcher->_caution->GetGameObject()->ActiveInHierarchy());
+    EXPECT_GT(refs.watcher->_caution->LocalScale().x, 1.0f);
+    EXPECT_GT(glm::length(objs[1]->GetTransform()->Position() - objs[1]->DefaultPos), 0.05f) << "the object went back";
+}

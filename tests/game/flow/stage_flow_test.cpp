@@ -42,9 +42,11 @@
 #include "game/stage/GameSceneManager.h"
 #include "game/stage/Player.h"
 #include "game/stage/StageObject.h"
+#include "game/stage/StageDatabase.h"
 #include "game/stage/UIGaming.h"
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
+#include "game/ui/reward/UIRewardParameters.h"
 #include "game/ui/settings/SoundSetting.h"
 #include "game/ui/settings/UISettings.h"
 #include "game/ui/title/UITitle.h"
@@ -143,6 +145,10 @@ protected:
     }
 
     int Questions() const { return GameParams::State::Inst->QuestionNum; }
+    // What a won paper with `right` of `questions` pays, by the shipped reward parameters.
+    static int PaidFor(int right, int questions) {
+        return UITemplate::Scripts::Reward::UIRewardParameters::Load().CoinsFor(right, questions);
+    }
 
     void CollectReward() {
         ASSERT_TRUE(StepUntil([] {
@@ -207,7 +213,7 @@ TEST_F(StageFlowTest, AllRightAnswersWinTheStageAndTheNextStageLoads) {
         3000));
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
-    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(GameParams::COIN_GET_DEFAULT));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(PaidFor(questions, questions)));
     EXPECT_EQ(GameParams::State::Inst->RetryCount, 0);
     EXPECT_EQ(Count("Day0_0325_StageClear_1"), 1);
 }
@@ -219,7 +225,7 @@ struct KilledAfterWinCase {
     const char* name;
     double secondsOnTitle; // 20 s since launch lets an interstitial follow the reward screen
     bool collectReward;
-    float storedCoin;
+    bool coinsStored; // the coins of a perfect paper, or none yet
 };
 void PrintTo(const KilledAfterWinCase& c, std::ostream* os) { *os << c.name; }
 
@@ -248,14 +254,13 @@ TEST_P(KilledAfterWin, TheWonStageIsAlreadyStored) {
     ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
-    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), c.storedCoin);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), c.coinsStored ? static_cast<float>(PaidFor(questions, questions)) : 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, KilledAfterWin,
-    ::testing::Values(KilledAfterWinCase{"OnTheRewardScreen", 0.0, false, 0.0f},
-                      KilledAfterWinCase{"DuringTheAdvertAfterTheReward", 21.0, true,
-                                         static_cast<float>(GameParams::COIN_GET_DEFAULT)}),
+    ::testing::Values(KilledAfterWinCase{"OnTheRewardScreen", 0.0, false, false},
+                      KilledAfterWinCase{"DuringTheAdvertAfterTheReward", 21.0, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The disk fills up mid-game: one toast says progress cannot be saved however many saves fail,
@@ -293,6 +298,80 @@ TEST_F(StageFlowTest, AFullDiskIsToldOnceOnTheToastLine) {
     ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), 300.0f) << "saved once there was room";
 }
+
+TEST_F(StageFlowTest, TheWatchersHeadAndHisQuestionMarkAreClearOfTheQuestionBalloon) {
+    LaunchToTitle();
+    BeginPlay();
+    ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+    Enemy* enemy = Enemy::Inst();
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(StepUntil([enemy] { return enemy->_effQuestion->ActiveSelf(); }, 60 * 20)) << "no warning came";
+    auto* balloon = dynamic_cast<engine::RectTransform*>(UIGaming::Inst()->_question->GetTransform());
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(UIGaming::Inst()->QuestionShowing());
+    glm::vec3 c[4];
+    balloon->GetWorldCorners(c);
+    const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+    // The tail hangs below the body by a little; count it as part of the balloon.
+    const float bottom = std::min(c[0].y, c[2].y) - 40.0f, top = std::max(c[0].y, c[2].y);
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    struct Thing {
+        const char* name;
+        glm::vec3 centre;
+        float radius; // metres
+    };
+    const glm::vec3 feet = enemy->GetTransform()->Position();
+    for (const Thing& t : {Thing{"his head", feet + glm::vec3(0.0f, 1.75f, 0.0f), 0.17f},
+                           Thing{"the question mark", enemy->_effQuestion->GetTransform()->Position(), 0.25f}}) {
+        for (glm::vec3 d : {glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0, 1, 0), glm::vec3(0)}) {
+            const glm::vec3 p = cam->WorldToScreenPoint(t.centre + d * t.radius);
+            EXPECT_TRUE(p.x > 0.0f && p.x < 1080.0f && p.y > 0.0f && p.y < 1920.0f) << t.name << " is off screen";
+            const bool under = p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+            EXPECT_FALSE(under) << t.name << " is covered by the balloon at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+TEST_F(StageFlowTest, TheWatcherKeepsTheTimingOfTheStageInTheDatabase) {
+    std::string error;
+    auto db = Assets::MainGame::InGame::Stages::StageDatabase::Load("Data/StageDatabase", &error);
+    ASSERT_TRUE(db) << error;
+    auto timing = db->GetWatcherTiming(1);
+    ASSERT_TRUE(timing);
+    LaunchToTitle();
+    Enemy* enemy = Enemy::Inst();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_FLOAT_EQ(enemy->_backTime, timing->boardTime);
+    EXPECT_FLOAT_EQ(enemy->_forwardTime, timing->classTime);
+    EXPECT_FLOAT_EQ(enemy->_tellTime, timing->tellTime);
+    EXPECT_FLOAT_EQ(enemy->_backSpread, timing->spread);
+    EXPECT_FLOAT_EQ(enemy->_feintChance, timing->feintChance);
+}
+
+// Knowing the answers pays: a won paper pays by its rank.
+class PaidByRank : public StageFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PaidByRank, AWonStagePaysTheCoinsOfItsRank) {
+    const int wrong = GetParam();
+    LaunchToTitle();
+    const int questions = Questions();
+    ASSERT_GT(questions, wrong);
+    BeginPlay();
+    for (int q = 0; q < questions; ++q) Answer(q >= wrong);
+    ASSERT_EQ(ended.size(), 1u);
+    ASSERT_TRUE(ended[0].win);
+    CollectReward();
+    // The next stage has loaded once the new scene is back at its start phase.
+    ASSERT_TRUE(StepUntil(
+        [this] { return Idle("MainGame") && GameParams::State::Inst->Phase == Phase::START && User::Data::StageID == 2; },
+        3000));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), static_cast<float>(PaidFor(questions - wrong, questions)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranks, PaidByRank, ::testing::Values(0, 1, 3), [](const auto& info) {
+    return std::to_string(info.param) + "Wrong";
+});
 
 TEST_F(StageFlowTest, AWrongAnswerStillFinishesThePaper) {
     LaunchToTitle();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/stage/StageFixture.h"
+#include "game/stage/WatcherTiming.h"
 
 using namespace engine;
 using stagetest::StageTest;
@@ -132,9 +134,64 @@ TEST_F(WatcherTest, NoQuestionMarkWhileReactingToAnAnswer) {
     EXPECT_FALSE(question->ActiveSelf());
 }
 
+TEST_F(WatcherTest, BoardTurnsVaryWithinTheSpreadAndKeepTheirWarning) {
+    watcher->_backTime = 3.0f;
+    watcher->_forwardTime = 0.5f;
+    watcher->_tellTime = 1.0f;
+    watcher->_backSpread = 1.0f;
+    Step();
+    std::vector<double> lengths;
+    for (int turn = 0; turn < 12; ++turn) {
+        ASSERT_TRUE(StepUntil([&] { return watcher->_turnCount % 2 == 1 && !question->ActiveSelf(); }, 600));
+        const double start = Now() - dt;
+        const double shown = When([&] { return question->ActiveSelf(); });
+        const double turned = When([&] { return watcher->_turnCount % 2 == 0; });
+        EXPECT_NEAR(turned - shown, 1.0, dt * 1.5) << "the warning leads by the tell time whatever the turn's length";
+        lengths.push_back(turned - start);
+        EXPECT_GE(turned - start, 2.0 - dt * 1.5);
+        EXPECT_LE(turned - start, 4.0 + dt * 1.5);
+    }
+    const auto [lo, hi] = std::minmax_element(lengths.begin(), lengths.end());
+    EXPECT_GT(*hi - *lo, 0.5) << "board turns are not metronomic";
+}
+
+TEST_F(WatcherTest, AFeintWarnsAndThenFacesTheBoardForAnotherTurn) {
+    watcher->_backTime = 2.0f;
+    watcher->_tellTime = 1.0f;
+    watcher->_feintChance = 0.999f;
+    Step();
+    const double start = Now();
+    When([&] { return question->ActiveSelf(); });
+    const double hidden = When([&] { return !question->ActiveSelf(); });
+    EXPECT_NEAR(hidden - start, 2.0, dt * 1.5) << "the warning goes when the turn would have come";
+    EXPECT_EQ(watcher->_turnCount, 1u) << "he did not turn";
+    EXPECT_EQ(State(), static_cast<int>(Enemy::AnimState::BACK));
+    const double again = When([&] { return question->ActiveSelf(); });
+    EXPECT_NEAR(again - hidden, 1.0, dt * 1.5) << "a new board turn, warned as before";
+
+    watcher->_feintChance = 0.0f;
+    StepSeconds(3.0);
+    EXPECT_EQ(watcher->_turnCount, 2u) << "without feints he turns at the end of the next board turn";
+}
+
+TEST_F(WatcherTest, ATimingFromTheStageReplacesTheRoomsOwn) {
+    WatcherTiming timing;
+    timing.boardTime = 4.0f;
+    timing.classTime = 3.5f;
+    timing.tellTime = 0.9f;
+    timing.spread = 0.7f;
+    timing.feintChance = 0.2f;
+    watcher->ApplyTiming(timing);
+    EXPECT_FLOAT_EQ(watcher->_backTime, 4.0f);
+    EXPECT_FLOAT_EQ(watcher->_forwardTime, 3.5f);
+    EXPECT_FLOAT_EQ(watcher->_tellTime, 0.9f);
+    EXPECT_FLOAT_EQ(watcher->_backSpread, 0.7f);
+    EXPECT_FLOAT_EQ(watcher->_feintChance, 0.2f);
+}
+
 // ---- the catch
 
-TEST_F(StageTest, ACatchPopsTheCautionMarkThenHidesItAndTheCone) {
+TEST_F(StageTest, ACatchPopsTheCautionMarkAndKeepsItAndTheConeInSight) {
     MakeCheatObject({0.0f, 0.0f, 5.0f});
     Enemy* watcher = MakeWatcher({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
     auto* cone = GameObject::Create("Cone", watcher->Sight->GetTransform());
@@ -160,9 +217,10 @@ TEST_F(StageTest, ACatchPopsTheCautionMarkThenHidesItAndTheCone) {
     EXPECT_TRUE(caution->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(watcher->Sight->GetGameObject()->ActiveSelf());
 
-    StepSeconds(0.7);
-    EXPECT_FALSE(caution->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(watcher->Sight->GetGameObject()->ActiveSelf());
+    StepSeconds(1.5);
+    EXPECT_TRUE(caution->GetGameObject()->ActiveSelf()) << "the player must see what gave him away";
+    EXPECT_TRUE(watcher->Sight->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(watcher->Sight->_renderer->material->color, watcher->Sight->_inFov);
     EXPECT_EQ(finishes.size(), 1u);
 }
 

@@ -116,10 +116,86 @@ TEST(StageData, TheShippedDatabasesAreConsistent) {
     }
     for (const auto& [group, size] : groupSize) {
         EXPECT_GE(size, 3) << "group " << group;
-        EXPECT_LE(size, 5) << "group " << group;
+        EXPECT_LE(size, 8) << "group " << group << ": the play-time gauge has eight segments";
     }
     EXPECT_TRUE(two && three) << "desks of two and of three objects";
     EXPECT_TRUE(fixed && random) << "fixed and random answer slots";
+}
+
+// The challenge rises with the stage number: more questions and more three-object desks, a
+// watcher who turns sooner, warns later and feints more. A retry is not memory: most answers are
+// drawn anew.
+TEST(StageData, TheShippedStagesGetHarderAsTheyGoOn) {
+    auto stages = Assets::MainGame::InGame::Stages::StageDatabase::Parse(ReadAsset("Data/StageDatabase.json"));
+    auto layouts = StageLayoutDataBase::Parse(ReadAsset("Data/StageLayoutDataBase.json"));
+    ASSERT_TRUE(stages && layouts);
+    ASSERT_GE(stages->StageCount(), 30);
+    std::map<int, int> questions, threes;
+    int randomAnswers = 0;
+    for (const auto& l : layouts->Layouts) {
+        ++questions[l.ID];
+        if (l.Layout == LayoutType::Three) ++threes[l.ID];
+        if (l.AnswerPos < 0) ++randomAnswers;
+    }
+    EXPECT_GT(randomAnswers * 4, static_cast<int>(layouts->Layouts.size()) * 3) << "most answer slots are drawn";
+    ASSERT_EQ(static_cast<int>(questions.size()), stages->StageCount()) << "one paper per stage";
+    for (int id = 2; id <= stages->StageCount(); ++id) {
+        SCOPED_TRACE("stage " + std::to_string(id));
+        auto before = stages->GetWatcherTiming(id - 1), now = stages->GetWatcherTiming(id);
+        ASSERT_TRUE(before && now);
+        EXPECT_FALSE(now->Problem());
+        EXPECT_LE(now->boardTime, before->boardTime);
+        EXPECT_LE(now->tellTime, before->tellTime);
+        EXPECT_GE(now->spread, before->spread);
+        EXPECT_GE(now->feintChance, before->feintChance);
+        EXPECT_GE(questions[id], questions[id - 1]);
+    }
+    const int last = stages->StageCount();
+    EXPECT_GT(questions[last], questions[1]);
+    EXPECT_GT(threes[last] * questions[1], threes[1] * questions[last]) << "a larger share of three-object desks";
+    EXPECT_LT(stages->GetWatcherTiming(last)->tellTime, stages->GetWatcherTiming(1)->tellTime);
+    EXPECT_GT(stages->GetWatcherTiming(last)->feintChance, 0.0f);
+}
+
+// A watcher timing that cannot be played fairly skips its stage with the reason.
+TEST(StageData, AnUnfairWatcherTimingSkipsItsStage) {
+    struct Case {
+        const char* name;
+        const char* watcher;
+        const char* reason; // empty: the stage is kept
+    };
+    const Case cases[] = {
+        {"complete", R"({"board": 5, "class": 3, "tell": 1, "spread": 1, "feint": 0.2})", ""},
+        {"partial takes defaults", R"({"tell": 0.9})", ""},
+        {"tell too short", R"({"tell": 0.5})", "too short to react to"},
+        {"board too short for its tell", R"({"board": 2, "tell": 1, "spread": 1})", "leaves no time before the tell"},
+        {"negative spread", R"({"spread": -1})", "negative"},
+        {"zero class time", R"({"class": 0})", "not a positive time"},
+        {"never turns", R"({"feint": 1})", "outside 0 to below 1"},
+        {"a text", R"({"board": "long"})", "not a number"},
+        {"not an object", R"(5)", "not an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = std::string(R"({"stages":[{"id":1,"main":"A","watcher":)") + c.watcher +
+                                 R"(},{"id":2,"main":"B"}]})";
+        std::string error;
+        std::vector<std::string> skipped;
+        auto db = Assets::MainGame::InGame::Stages::StageDatabase::Parse(json, &error, &skipped);
+        ASSERT_TRUE(db) << error;
+        if (*c.reason == 0) {
+            EXPECT_EQ(db->StageCount(), 2);
+            ASSERT_TRUE(db->GetWatcherTiming(1));
+            EXPECT_FALSE(db->GetWatcherTiming(1)->Problem());
+            EXPECT_FALSE(db->GetWatcherTiming(2)) << "a stage without one keeps the room's";
+            continue;
+        }
+        ASSERT_EQ(db->StageCount(), 1);
+        EXPECT_EQ(db->GetMainStage(1), "B");
+        std::string all;
+        for (const auto& m : skipped) all += m + "\n";
+        EXPECT_NE(all.find(c.reason), std::string::npos) << all;
+    }
 }
 
 // A layout that cannot be played is skipped with the reason, and what is left is numbered to the

@@ -1,14 +1,19 @@
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "content/ScreenBuilders.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ui/general/CoinView.h"
 #include "game/ui/reward/RatioRoulette.h"
 #include "game/ui/reward/UIReward.h"
+#include "game/ui/reward/UIRewardParameters.h"
 #include "game/ui/screens/ScreensTestSupport.h"
+#include "support/EngineTest.h"
+#include "support/ResetHooks.h"
 
 namespace {
 
@@ -70,6 +75,8 @@ TEST_P(RewardPicture, ShowsOnePictureByShareOfRightAnswers) {
     reward->Activate(200, c.correct, c.max);
     EXPECT_EQ(ShownPicture(), c.picture);
     EXPECT_FLOAT_EQ(Child(reward, "Fill")->GetComponent<engine::Image>()->FillAmount(), c.fill);
+    // The coins are paid at the rank the stamp shows.
+    EXPECT_EQ(UITemplate::Scripts::Reward::UIRewardParameters::Rank(c.correct, c.max), c.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RewardPicture,
@@ -197,6 +204,52 @@ TEST_F(RewardTest, RouletteReadoutShowsBaseTimesMultiplier) {
         auto* ad = Child(rouletteGo, "AdCoins")->GetComponent<UITemplate::Scripts::General::CoinView>();
         EXPECT_EQ(ad->LastText(), UITemplate::Scripts::General::CoinView::Format(roulette->NowArrowRatio() * 200.0f, ""));
     }
+}
+
+// ---- coins by rank
+
+using UITemplate::Scripts::Reward::UIRewardParameters;
+
+struct CoinsCase {
+    const char* name;
+    const char* json;
+    std::array<int, UIRewardParameters::RANK_COUNT> coins; // D .. S
+    bool warns;
+};
+void PrintTo(const CoinsCase& c, std::ostream* os) { *os << c.name; }
+
+class CoinsByRank : public cstest::EngineTest, public ::testing::WithParamInterface<CoinsCase> {};
+
+const std::array<int, UIRewardParameters::RANK_COUNT> kDefaultCoins = UIRewardParameters{}._coinsByRank;
+
+TEST_P(CoinsByRank, ReadOrKeepTheDefaults) {
+    const CoinsCase& c = GetParam();
+    const UIRewardParameters p = UIRewardParameters::FromJson(c.json);
+    EXPECT_EQ(p._coinsByRank, c.coins);
+    EXPECT_EQ(HasLog("coinsByRank"), c.warns);
+    EXPECT_EQ(p.CoinsFor(0, 4), c.coins[0]);
+    EXPECT_EQ(p.CoinsFor(2, 4), c.coins[2]);
+    EXPECT_EQ(p.CoinsFor(4, 4), c.coins[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoinsByRank,
+    ::testing::Values(
+        CoinsCase{"Given", R"({"coinsByRank": {"D": 1, "C": 2, "B": 3, "A": 4, "S": 9}})", {1, 2, 3, 4, 9}, false},
+        CoinsCase{"Absent", R"({})", kDefaultCoins, false},
+        CoinsCase{"ARankMissing", R"({"coinsByRank": {"D": 1, "C": 2, "B": 3, "S": 9}})", kDefaultCoins, true},
+        CoinsCase{"Negative", R"({"coinsByRank": {"D": -1, "C": 2, "B": 3, "A": 4, "S": 9}})", kDefaultCoins, true},
+        CoinsCase{"NotWhole", R"({"coinsByRank": {"D": 1, "C": 2.5, "B": 3, "A": 4, "S": 9}})", kDefaultCoins, true},
+        CoinsCase{"AHigherRankPaysLess", R"({"coinsByRank": {"D": 1, "C": 2, "B": 30, "A": 4, "S": 9}})", kDefaultCoins, true},
+        CoinsCase{"NotAnObject", R"({"coinsByRank": [1, 2, 3, 4, 5]})", kDefaultCoins, true}),
+    ::testing::PrintToStringParamName());
+
+TEST(CoinsByRankShipped, APerfectPaperPaysClearlyMoreThanAHalfRightOne) {
+    cstest::ResetAllStatics();
+    engine::Resources::SetRoot(CS_ASSETS_DIR);
+    const UIRewardParameters p = UIRewardParameters::Load();
+    EXPECT_GE(p.CoinsFor(6, 6), 2 * p.CoinsFor(3, 6));
+    for (int right = 1; right <= 6; ++right) EXPECT_GE(p.CoinsFor(right, 6), p.CoinsFor(right - 1, 6)) << right;
 }
 
 } // namespace
