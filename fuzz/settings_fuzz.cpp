@@ -35,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     using TQUL::Config::Settings;
     Settings::Load(CS_ASSETS_DIR, DataDir());
-    using Kind = TQUL::Config::SettingSpec::Kind;
-    for (const auto& spec : TQUL::Config::SettingsTable::All()) {
+    using Kind = TQUL::Config::SettingRule::Kind;
+    for (const auto& rule : TQUL::Config::SettingsTable::All()) {
         nlohmann::json value;
-        switch (spec.kind) {
-        case Kind::Whole: value = Settings::GetWhole(spec.key); break;
-        case Kind::Number: value = Settings::GetNumber(spec.key); break;
-        case Kind::Bool: value = Settings::GetBool(spec.key); break;
+        switch (rule.kind) {
+        case Kind::Whole: value = Settings::GetWhole(rule.key); break;
+        case Kind::Number: value = Settings::GetNumber(rule.key); break;
+        case Kind::Bool: value = Settings::GetBool(rule.key); break;
         case Kind::Url:
-        case Kind::Text: value = Settings::GetString(spec.key); break;
+        case Kind::Text: value = Settings::GetString(rule.key); break;
         }
-        FUZZ_CHECK(!spec.Refusal(value));
+        FUZZ_CHECK(!rule.Refusal(value));
     }
     return 0;
 }

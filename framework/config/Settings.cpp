@@ -22,17 +22,17 @@ const nlohmann::json* Current(const std::string& key) {
     return nullptr;
 }
 
-const nlohmann::json& ValueOf(const SettingSpec& spec) {
-    const nlohmann::json* v = Current(spec.key);
-    return v ? *v : spec.def;
+const nlohmann::json& ValueOf(const SettingRule& rule) {
+    const nlohmann::json* v = Current(rule.key);
+    return v ? *v : rule.def;
 }
 
 // True when `value` may stand for the key; otherwise says why, and what is used instead.
-bool Accept(const SettingSpec& spec, const nlohmann::json& value, const std::string& source, const std::string& shown) {
-    const auto refusal = spec.Refusal(value);
+bool Accept(const SettingRule& rule, const nlohmann::json& value, const std::string& source, const std::string& shown) {
+    const auto refusal = rule.Refusal(value);
     if (!refusal) return true;
-    g_problems.push_back("setting \"" + std::string(spec.key) + "\" = " + shown + " (" + source + ") is " + *refusal +
-                         ": allowed is " + spec.Allowed() + "; using the default " + spec.Show(ValueOf(spec)));
+    g_problems.push_back("setting \"" + std::string(rule.key) + "\" = " + shown + " (" + source + ") is " + *refusal +
+                         ": allowed is " + rule.Allowed() + "; using the default " + rule.Show(ValueOf(rule)));
     return false;
 }
 
@@ -58,12 +58,12 @@ void MergeFile(const std::string& path, bool required) {
         return;
     }
     for (auto& [k, v] : parsed->items()) {
-        const SettingSpec* spec = SettingsTable::Find(k);
-        if (!spec) {
+        const SettingRule* rule = SettingsTable::Find(k);
+        if (!rule) {
             g_problems.push_back("setting \"" + k + "\" (" + path + ") is unknown; it was ignored");
             continue;
         }
-        if (Accept(*spec, v, path, spec->Show(v))) g_loaded[k] = v;
+        if (Accept(*rule, v, path, rule->Show(v))) g_loaded[k] = v;
     }
 }
 
@@ -74,15 +74,15 @@ std::string VariableName(const std::string& key) {
 }
 
 void MergeEnvironment() {
-    for (const SettingSpec& spec : SettingsTable::All()) {
-        const std::string name = VariableName(spec.key);
+    for (const SettingRule& rule : SettingsTable::All()) {
+        const std::string name = VariableName(rule.key);
         const char* env = std::getenv(name.c_str());
         if (!env) continue;
         const std::string source = "environment " + name;
-        const std::string shown = spec.secret ? spec.Show(std::string(env)) : "\"" + std::string(env) + "\"";
+        const std::string shown = rule.secret ? rule.Show(std::string(env)) : "\"" + std::string(env) + "\"";
         // Text that does not even read as the type is refused like a string in a file would be.
-        const nlohmann::json value = spec.FromText(env).value_or(nlohmann::json(env));
-        if (Accept(spec, value, source, shown)) g_loaded[spec.key] = value;
+        const nlohmann::json value = rule.FromText(env).value_or(nlohmann::json(env));
+        if (Accept(rule, value, source, shown)) g_loaded[rule.key] = value;
     }
     // A misspelt variable would otherwise be silently without effect.
     for (char** e = environ; e && *e; ++e) {
@@ -90,7 +90,7 @@ void MergeEnvironment() {
         const std::string name = entry.substr(0, entry.find('='));
         if (name.rfind("CRIBSHEET_", 0) != 0 || SettingsTable::IsOtherVariable(name)) continue;
         bool known = false;
-        for (const SettingSpec& spec : SettingsTable::All()) known = known || VariableName(spec.key) == name;
+        for (const SettingRule& rule : SettingsTable::All()) known = known || VariableName(rule.key) == name;
         if (!known) g_problems.push_back("environment " + name + " names no setting; it was ignored");
     }
 }
@@ -107,28 +107,28 @@ void Settings::Load(const std::string& assetsDir, const std::string& dataDir) {
 }
 
 bool Settings::Set(const std::string& key, nlohmann::json value) {
-    const SettingSpec* spec = SettingsTable::Find(key);
-    if (!spec) {
+    const SettingRule* rule = SettingsTable::Find(key);
+    if (!rule) {
         g_problems.push_back("setting \"" + key + "\" is unknown; it was ignored");
         return false;
     }
     g_overrides.erase(key);
-    if (!Accept(*spec, value, "set", spec->Show(value))) return false;
+    if (!Accept(*rule, value, "set", rule->Show(value))) return false;
     g_overrides[key] = std::move(value);
     return true;
 }
 
 std::string Settings::GetString(const std::string& key) {
-    const SettingSpec* spec = SettingsTable::Find(key);
-    if (!spec) return "";
-    const nlohmann::json& v = ValueOf(*spec);
+    const SettingRule* rule = SettingsTable::Find(key);
+    if (!rule) return "";
+    const nlohmann::json& v = ValueOf(*rule);
     return v.is_string() ? v.get<std::string>() : "";
 }
 
 double Settings::GetNumber(const std::string& key) {
-    const SettingSpec* spec = SettingsTable::Find(key);
-    if (!spec) return 0.0;
-    const nlohmann::json& v = ValueOf(*spec);
+    const SettingRule* rule = SettingsTable::Find(key);
+    if (!rule) return 0.0;
+    const nlohmann::json& v = ValueOf(*rule);
     return v.is_number() ? v.get<double>() : 0.0;
 }
 
@@ -138,9 +138,9 @@ int64_t Settings::GetWhole(const std::string& key) {
 }
 
 bool Settings::GetBool(const std::string& key) {
-    const SettingSpec* spec = SettingsTable::Find(key);
-    if (!spec) return false;
-    const nlohmann::json& v = ValueOf(*spec);
+    const SettingRule* rule = SettingsTable::Find(key);
+    if (!rule) return false;
+    const nlohmann::json& v = ValueOf(*rule);
     return v.is_boolean() && v.get<bool>();
 }
 
@@ -154,8 +154,8 @@ void Settings::Reset() {
 }
 
 bool Settings::IsSecret(const std::string& key) {
-    const SettingSpec* spec = SettingsTable::Find(key);
-    return spec && spec->secret;
+    const SettingRule* rule = SettingsTable::Find(key);
+    return rule && rule->secret;
 }
 
 } // namespace TQUL::Config

@@ -10,7 +10,7 @@
 namespace TQUL::Config {
 namespace {
 
-using Kind = SettingSpec::Kind;
+using Kind = SettingRule::Kind;
 
 // Ranges are what the game can live with, not what a designer is likely to pick:
 // - time-outs stay short enough that a silent time server cannot hold the start for long, and
@@ -21,20 +21,20 @@ using Kind = SettingSpec::Kind;
 // The built-in defaults of the address and the keys are empty, "not configured": code that runs
 // without the shipped file (a test, a broken install) never reaches the network or a service.
 const std::array kTable{
-    SettingSpec{"time_url", Kind::Url, 0, 0, "", false, 2048},
-    SettingSpec{"time_connect_timeout_ms", Kind::Whole, 100, 10000, 3000},
-    SettingSpec{"time_total_timeout_ms", Kind::Whole, 100, 30000, 5000},
-    SettingSpec{"ad_app_key", Kind::Text, 0, 0, "", true, 64},
-    SettingSpec{"ads_interstitial_latency_ms", Kind::Whole, 0, 60000, 800},
-    SettingSpec{"ads_rewarded_latency_ms", Kind::Whole, 0, 60000, 1200},
-    SettingSpec{"ads_banner_latency_ms", Kind::Whole, 0, 60000, 500},
-    SettingSpec{"ads_fill_rate", Kind::Number, 0, 1, 1.0},
-    SettingSpec{"ads_interstitial_seconds", Kind::Number, 0, 60, 5},
-    SettingSpec{"ads_rewarded_seconds", Kind::Number, 0, 60, 15},
-    SettingSpec{"ads_interstitial_interval_seconds", Kind::Number, 5, 3600, 120},
-    SettingSpec{"attribution_api_key", Kind::Text, 0, 0, "", true, 64},
-    SettingSpec{"review_quota_days", Kind::Whole, 0, 365, 30},
-    SettingSpec{"debug_log", Kind::Bool, 0, 0, false},
+    SettingRule{"time_url", Kind::Url, 0, 0, "", false, 2048},
+    SettingRule{"time_connect_timeout_ms", Kind::Whole, 100, 10000, 3000},
+    SettingRule{"time_total_timeout_ms", Kind::Whole, 100, 30000, 5000},
+    SettingRule{"ad_app_key", Kind::Text, 0, 0, "", true, 64},
+    SettingRule{"ads_interstitial_latency_ms", Kind::Whole, 0, 60000, 800},
+    SettingRule{"ads_rewarded_latency_ms", Kind::Whole, 0, 60000, 1200},
+    SettingRule{"ads_banner_latency_ms", Kind::Whole, 0, 60000, 500},
+    SettingRule{"ads_fill_rate", Kind::Number, 0, 1, 1.0},
+    SettingRule{"ads_interstitial_seconds", Kind::Number, 0, 60, 5},
+    SettingRule{"ads_rewarded_seconds", Kind::Number, 0, 60, 15},
+    SettingRule{"ads_interstitial_interval_seconds", Kind::Number, 5, 3600, 120},
+    SettingRule{"attribution_api_key", Kind::Text, 0, 0, "", true, 64},
+    SettingRule{"review_quota_days", Kind::Whole, 0, 365, 30},
+    SettingRule{"debug_log", Kind::Bool, 0, 0, false},
 };
 
 std::string Lower(std::string_view s) {
@@ -65,7 +65,7 @@ bool IsHttpAddress(const std::string& url) {
 
 } // namespace
 
-std::optional<std::string> SettingSpec::Refusal(const nlohmann::json& value) const {
+std::optional<std::string> SettingRule::Refusal(const nlohmann::json& value) const {
     switch (kind) {
     case Kind::Whole:
     case Kind::Number: {
@@ -91,7 +91,7 @@ std::optional<std::string> SettingSpec::Refusal(const nlohmann::json& value) con
     return "of no known kind";
 }
 
-std::optional<nlohmann::json> SettingSpec::FromText(std::string_view text) const {
+std::optional<nlohmann::json> SettingRule::FromText(std::string_view text) const {
     switch (kind) {
     case Kind::Whole:
     case Kind::Number: {
@@ -113,7 +113,7 @@ std::optional<nlohmann::json> SettingSpec::FromText(std::string_view text) const
     return std::nullopt;
 }
 
-std::string SettingSpec::Allowed() const {
+std::string SettingRule::Allowed() const {
     switch (kind) {
     case Kind::Whole: return "a whole number from " + Trimmed(min) + " to " + Trimmed(max);
     case Kind::Number: return "a number from " + Trimmed(min) + " to " + Trimmed(max);
@@ -124,16 +124,16 @@ std::string SettingSpec::Allowed() const {
     return "";
 }
 
-std::string SettingSpec::Show(const nlohmann::json& value) const {
+std::string SettingRule::Show(const nlohmann::json& value) const {
     if (secret) return value.is_string() && value.get_ref<const std::string&>().empty() ? "(empty)" : "(set)";
     if (value.is_number_float()) return Trimmed(value.get<double>());
     return value.dump();
 }
 
-std::span<const SettingSpec> SettingsTable::All() { return kTable; }
+std::span<const SettingRule> SettingsTable::All() { return kTable; }
 
-const SettingSpec* SettingsTable::Find(std::string_view key) {
-    for (const SettingSpec& s : kTable)
+const SettingRule* SettingsTable::Find(std::string_view key) {
+    for (const SettingRule& s : kTable)
         if (key == s.key) return &s;
     return nullptr;
 }

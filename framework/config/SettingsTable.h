@@ -8,7 +8,7 @@
 namespace TQUL::Config {
 
 // One setting: its type, the values it may take and the value used when it is missing or bad.
-struct SettingSpec {
+struct SettingRule {
     enum class Kind {
         Whole,  // an integer from min to max
         Number, // a finite number from min to max
@@ -39,8 +39,8 @@ struct SettingSpec {
 // assets/settings.json ships values for them; a key not listed here is unknown.
 class SettingsTable {
 public:
-    static std::span<const SettingSpec> All();
-    static const SettingSpec* Find(std::string_view key);
+    static std::span<const SettingRule> All();
+    static const SettingRule* Find(std::string_view key);
     // CRIBSHEET_<NAME> variables that developer scenes read, which are not settings.
     static bool IsOtherVariable(std::string_view name);
 };

@@ -65,11 +65,11 @@ protected:
 
     // The value a getter gives, as JSON, for comparing with what the shipped file says.
     static json Read(const std::string& key) {
-        const auto* spec = SettingsTable::Find(key);
-        switch (spec->kind) {
-        case TQUL::Config::SettingSpec::Kind::Whole:
-        case TQUL::Config::SettingSpec::Kind::Number: return Settings::GetNumber(key);
-        case TQUL::Config::SettingSpec::Kind::Bool: return Settings::GetBool(key);
+        const auto* rule = SettingsTable::Find(key);
+        switch (rule->kind) {
+        case TQUL::Config::SettingRule::Kind::Whole:
+        case TQUL::Config::SettingRule::Kind::Number: return Settings::GetNumber(key);
+        case TQUL::Config::SettingRule::Kind::Bool: return Settings::GetBool(key);
         default: return Settings::GetString(key);
         }
     }
@@ -113,15 +113,15 @@ protected:
     // One message naming the key, the value, the range and the default; the default is read.
     void ExpectRefusedOnce(const std::string& shown) {
         const Hostile& h = GetParam();
-        const auto* spec = SettingsTable::Find(h.key);
-        ASSERT_NE(spec, nullptr);
+        const auto* rule = SettingsTable::Find(h.key);
+        ASSERT_NE(rule, nullptr);
         ASSERT_EQ(Settings::Problems().size(), 1u) << ::testing::PrintToString(Settings::Problems());
         const std::string& message = Settings::Problems()[0];
         EXPECT_NE(message.find(std::string("\"") + h.key + "\""), std::string::npos) << message;
         EXPECT_NE(message.find(shown), std::string::npos) << message;
         EXPECT_NE(message.find(h.says), std::string::npos) << message;
-        EXPECT_NE(message.find("allowed is " + spec->Allowed()), std::string::npos) << message;
-        EXPECT_NE(message.find("using the default " + spec->Show(Shipped(h.key))), std::string::npos) << message;
+        EXPECT_NE(message.find("allowed is " + rule->Allowed()), std::string::npos) << message;
+        EXPECT_NE(message.find("using the default " + rule->Show(Shipped(h.key))), std::string::npos) << message;
         EXPECT_EQ(Read(h.key), Shipped(h.key));
     }
 };
@@ -129,16 +129,16 @@ protected:
 TEST_P(HostileSetting, InTheDataFolderFileIsNamedAndTheDefaultUsed) {
     Write(data, {{GetParam().key, GetParam().fileValue}});
     Load();
-    const auto* spec = SettingsTable::Find(GetParam().key);
-    ExpectRefusedOnce(spec->Show(GetParam().fileValue));
+    const auto* rule = SettingsTable::Find(GetParam().key);
+    ExpectRefusedOnce(rule->Show(GetParam().fileValue));
 }
 
 TEST_P(HostileSetting, InTheEnvironmentIsNamedAndTheDefaultUsed) {
     if (!GetParam().envText) GTEST_SKIP() << "the environment only gives text";
     const ScopedEnv env(VariableOf(GetParam().key), GetParam().envText);
     Load();
-    const auto* spec = SettingsTable::Find(GetParam().key);
-    ExpectRefusedOnce(spec->secret ? "(set)" : std::string("\"") + GetParam().envText + "\"");
+    const auto* rule = SettingsTable::Find(GetParam().key);
+    ExpectRefusedOnce(rule->secret ? "(set)" : std::string("\"") + GetParam().envText + "\"");
 }
 
 TEST_P(HostileSetting, InTheShippedFileIsNamedAndTheBuiltInDefaultUsed) {
@@ -151,11 +151,11 @@ TEST_P(HostileSetting, InTheShippedFileIsNamedAndTheBuiltInDefaultUsed) {
 
 TEST_P(HostileSetting, FromTheCommandLineIsRefusedAndAnEarlierValueDropped) {
     Load();
-    const auto* spec = SettingsTable::Find(GetParam().key);
+    const auto* rule = SettingsTable::Find(GetParam().key);
     // A good value first (the shipped one), then the hostile one over it.
     ASSERT_TRUE(Settings::Set(GetParam().key, Shipped(GetParam().key)));
     EXPECT_FALSE(Settings::Set(GetParam().key, GetParam().fileValue));
-    ExpectRefusedOnce(spec->Show(GetParam().fileValue));
+    ExpectRefusedOnce(rule->Show(GetParam().fileValue));
 }
 
 const std::string kLongKey(300, 'A');
