@@ -118,18 +118,10 @@ std::optional<StageDatabase> StageDatabase::Parse(const std::string& text, std::
 }
 
 std::optional<StageDatabase> StageDatabase::Load(const std::string& resourcePath, std::string* error) {
-    const std::string file = engine::Resources::FileName(resourcePath);
-    auto text = engine::Resources::LoadText(resourcePath);
-    if (!text) {
-        if (error) *error = file + ": the file is missing";
-        return std::nullopt;
-    }
-    std::vector<std::string> skipped;
-    std::string why;
-    auto db = Parse(*text, &why, &skipped, [](const std::string& name) { return engine::Prefab::Has(name); });
-    for (const auto& s : skipped) TQUL::Loader::DataWarnings::Warn(file + ": " + s);
-    if (!db && error) *error = file + ": " + why;
-    return db;
+    return TQUL::Loader::LoadDataFile<StageDatabase>(
+        resourcePath, error, [](const std::string& text, std::string* why, std::vector<std::string>* skipped) {
+            return Parse(text, why, skipped, [](const std::string& name) { return engine::Prefab::Has(name); });
+        });
 }
 
 engine::GameObject* StageInstantiator::GenerateMainStageInstance(int id) const {

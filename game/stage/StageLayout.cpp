@@ -127,18 +127,10 @@ std::optional<StageLayoutDataBase> StageLayoutDataBase::Parse(const std::string&
 
 std::optional<StageLayoutDataBase> StageLayoutDataBase::Load(const std::string& path, const ObjectCheck& objectCheck,
                                                              std::string* error) {
-    const std::string file = engine::Resources::FileName(path);
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        if (error) *error = file + ": the file is missing";
-        return std::nullopt;
-    }
-    std::vector<std::string> skipped;
-    std::string why;
-    auto db = Parse(*text, &why, &skipped, objectCheck);
-    for (const auto& s : skipped) TQUL::Loader::DataWarnings::Warn(file + ": " + s);
-    if (!db && error) *error = file + ": " + why;
-    return db;
+    return TQUL::Loader::LoadDataFile<StageLayoutDataBase>(
+        path, error, [&](const std::string& text, std::string* why, std::vector<std::string>* skipped) {
+            return Parse(text, why, skipped, objectCheck);
+        });
 }
 
 std::optional<CheatObjDataBase> CheatObjDataBase::Parse(const std::string& text, std::string* error) {
@@ -155,14 +147,6 @@ std::optional<CheatObjDataBase> CheatObjDataBase::Parse(const std::string& text,
 }
 
 std::optional<CheatObjDataBase> CheatObjDataBase::Load(const std::string& path, std::string* error) {
-    const std::string file = engine::Resources::FileName(path);
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
-        if (error) *error = file + ": the file is missing";
-        return std::nullopt;
-    }
-    std::string why;
-    auto db = Parse(*text, &why);
-    if (!db && error) *error = file + ": " + why;
-    return db;
+    return TQUL::Loader::LoadDataFile<CheatObjDataBase>(
+        path, error, [](const std::string& text, std::string* why, std::vector<std::string>*) { return Parse(text, why); });
 }
