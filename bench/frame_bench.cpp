@@ -35,6 +35,7 @@
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlImageCodec.h"
 #include "platform/sdl/SdlTextBackend.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -126,9 +127,8 @@ private:
         // then costs the store's own work but not the wait for the disk's flush, which is the
         // machine's rather than the game's.
         std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-        std::string tmpl = base + "/cs_bench_XXXXXX";
-        if (!mkdtemp(tmpl.data())) std::abort();
-        _dir = tmpl;
+        _dir = cstest::TempDir("bench", base).string();
+        if (_dir.empty()) std::abort();
         std::filesystem::create_directories(_dir + "/cache");
         engine::Application::SetPersistentDataPath(_dir);
         engine::Application::SetTemporaryCachePath(_dir + "/cache");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ namespace {
 // themselves are left out of the timing.
 void BM_PrefsFlush(benchmark::State& state) {
     namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-    if (::mkdtemp(dir.data()) == nullptr) {
+    std::string dir = cstest::TempDir("prefs_bench").string();
+    if (dir.empty()) {
         state.SkipWithError("cannot create a temp folder");
         return;
     }

@@ -11,16 +11,16 @@
 #include "framework/config/Settings.h"
 #include "framework/config/SettingsTable.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 const std::string& DataDir() {
     static const std::string dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "cs_settings_fuzz_XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        return tmpl;
+        std::string made = cstest::TempDir("settings_fuzz").string();
+        if (made.empty()) std::abort();
+        return made;
     }();
     return dir;
 }

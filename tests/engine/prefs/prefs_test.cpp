@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -46,9 +47,8 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Prefs::ResetForTests();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _dir = tmpl;
+        _dir = cstest::TempDir("prefs").string();
+        ASSERT_FALSE(_dir.empty());
         _path = (_dir / "store.db").string();
         CaptureMessages();
     }

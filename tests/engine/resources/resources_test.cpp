@@ -18,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::ResourceKind;
@@ -36,9 +37,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Resources::Reset();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "resources-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        base = tmpl;
+        base = cstest::TempDir("resources").string();
+        ASSERT_FALSE(base.empty());
         root = base / "root";
         fs::create_directories(root);
         Resources::SetRoot(root.string());

@@ -28,6 +28,7 @@
 #include "sdk/ads/MediationNetwork.h"
 #include "support/EngineTest.h"
 #include "utils/SingletonStatics.h"
+#include "support/TempDir.h"
 
 namespace adstest {
 
@@ -53,9 +54,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Vantor::VTUL::Utils::SingletonStatics::ResetAll();
-        char tmpl[] = "/tmp/cs_ads_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("ads").string();
+        ASSERT_FALSE(dir.empty());
         engine::Application::SetPersistentDataPath(dir);
 
         using TQUL::Config::Settings;

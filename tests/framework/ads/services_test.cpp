@@ -21,6 +21,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/HostileData.h"
 #include "utils/SingletonStatics.h"
+#include "support/TempDir.h"
 
 using sdk::notifications::NotificationCenter;
 using sdk::review::ReviewManager;
@@ -42,9 +43,8 @@ protected:
         ReviewManager::ResetForTests();
         engine::Clock::SetFixed(kT0);
         engine::Clock::SetUtcOffset(9 * 3600);
-        char tmpl[] = "/tmp/cs_services_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("services").string();
+        ASSERT_FALSE(dir.empty());
         engine::Application::SetPersistentDataPath(dir);
         TQUL::Config::Settings::Set("attribution_api_key", kAttributionKey);
         TQUL::Config::Settings::Set("review_quota_days", 30);

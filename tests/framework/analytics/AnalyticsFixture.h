@@ -15,6 +15,7 @@
 #include "sdk/analytics/AnalyticsService.h"
 #include "support/EngineTest.h"
 #include "utils/SingletonStatics.h"
+#include "support/TempDir.h"
 
 namespace analyticstest {
 
@@ -37,9 +38,8 @@ protected:
         TQUL::Scripts::Log::EventLog::EventLogger::SetStageProvider({});
         engine::Clock::SetFixed(kNoon);
         engine::Clock::SetUtcOffset(0);
-        char tmpl[] = "/tmp/cs_analytics_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("analytics").string();
+        ASSERT_FALSE(dir.empty());
         engine::Application::SetPersistentDataPath(dir);
     }
     void TearDown() override {

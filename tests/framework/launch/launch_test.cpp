@@ -35,6 +35,7 @@
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
 #include "support/TimeServer.h"
+#include "support/TempDir.h"
 
 using TQUL::Config::Settings;
 using TQUL::Manager::LoadingManager;
@@ -49,9 +50,8 @@ class LaunchTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char tmpl[] = "/tmp/cs_launch_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("launch").string();
+        ASSERT_FALSE(dir.empty());
         OpenWorld();
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "framework/shell/SimpleFileAdapter.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using Vantor::VTUL::Utils::SimpleFileAdapter;
@@ -23,9 +24,8 @@ class FileAdapterTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        base = tmpl;
+        base = cstest::TempDir("files").string();
+        ASSERT_FALSE(base.empty());
         persistent = base / "data";
         cache = base / "cache";
         assets = base / "assets";

@@ -22,6 +22,7 @@
 #include "framework/shell/BehaviourBase.h"
 #include "framework/shell/ResourceManager.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using TQUL::Manager::ResourceManager;
@@ -45,9 +46,8 @@ class ResourceManagerTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "resmgr-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        root = cstest::TempDir("resmgr").string();
+        ASSERT_FALSE(root.empty());
         engine::Resources::SetRoot(root.string());
         // "IMG <w>x<h>" decodes to a texture of that size.
         engine::ImageCodec::SetDecoder([this](const std::vector<uint8_t>& bytes, std::string& error) -> engine::TexturePtr {

@@ -11,6 +11,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/data/User.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -25,9 +26,8 @@ class UserRecords : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::path(::testing::TempDir()) / "user-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        _dir = tmpl;
+        _dir = cstest::TempDir("user").string();
+        ASSERT_FALSE(_dir.empty());
         ASSERT_TRUE(Prefs::Open((_dir / "prefs.db").string()).Ok());
     }
     void TearDown() override {

@@ -57,6 +57,7 @@
 #include "sdk/ads/MediationNetwork.h"
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
 
 using TQUL::Config::Settings;
 using TQUL::Manager::LoadingManager;
@@ -68,9 +69,8 @@ class StageFlowTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        char tmpl[] = "/tmp/cs_flow_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("flow").string();
+        ASSERT_FALSE(dir.empty());
         engine::Application::SetPersistentDataPath(dir);
         engine::Application::SetTemporaryCachePath(dir);
         engine::Resources::SetRoot(CS_ASSETS_DIR);

@@ -11,6 +11,7 @@
 #include "engine/core/MainThread.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "support/EngineTest.h"
+#include "support/TempDir.h"
 
 using engine::Clock;
 using nlohmann::json;
@@ -32,9 +33,8 @@ protected:
         AnalyticsService::SetMessageSink([this](const std::string& m) { messages.push_back(m); });
         Clock::SetFixed(kT0);
         Clock::SetUtcOffset(0);
-        char tmpl[] = "/tmp/cs_analytics_sdk_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = cstest::TempDir("analytics_sdk").string();
+        ASSERT_FALSE(dir.empty());
         engine::Application::SetPersistentDataPath(dir);
     }
     void TearDown() override {
