@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 #include "app/AutoPlayer.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 #include "app/AutoPlayer.h"
 #include "bench/CountingVfs.h"
 #include "content/Scenes.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <nlohmann/json.hpp>
 #include "engine/prefs/Prefs.h"
 #include "framework/analytics/EventLog/SentLogData.h"
 #include "framework/data/InvalidCastException.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace TQUL::Config {
 
@@ -18,7 +18,8 @@ public:
     // the source beneath it (in the end the table's default) still stands.
     static void Load(const std::string& assetsDir, const std::string& dataDir);
     // Command line and tests, checked the same way: a refused value is reported in Problems()
-    // and drops an earlier Set of the key. Returns whether the value was taken.
+    // and drops an earlier Set of the key. Returns whether the value was taken. Callers include
+    // <nlohmann/json.hpp> to pass a value.
     static bool Set(const std::string& key, nlohmann::json value);
     // A known key's value, or its default when nothing set it; unknown keys read as empty/0/false.
     static std::string GetString(const std::string& key);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include "engine/core/Debug.h"
 #include "engine/data/DataLimits.h"
 #include "engine/prefs/Prefs.h"
@@ -91,23 +91,24 @@ public:
     }
 
     // Any value nlohmann::json can convert (maps, vectors, strings, numbers...), as Base64 of its
-    // CBOR bytes, which describe their own types.
-    template <class T>
+    // CBOR bytes, which describe their own types. The JSON type is a parameter so that this header
+    // needs only its declaration: a caller that stores dictionaries includes <nlohmann/json.hpp>.
+    template <class T, class Json = nlohmann::json>
     static std::string Binary_Serialize(const T& value) {
-        const nlohmann::json j = value;
-        const std::vector<std::uint8_t> bytes = nlohmann::json::to_cbor(j);
+        const Json j = value;
+        const std::vector<std::uint8_t> bytes = Json::to_cbor(j);
         return Base64::Encode(std::string(bytes.begin(), bytes.end()));
     }
     // Raises SerializationException when the text is not Base64, not CBOR, or not a T.
-    template <class T>
+    template <class T, class Json = nlohmann::json>
     static T Binary_Deserialize(const std::string& text) {
         const std::string bytes = Base64::Decode(text);
         std::string why;
-        const std::optional<nlohmann::json> j = engine::DataLimits::ParseCbor<nlohmann::json>(bytes, why);
+        const std::optional<Json> j = engine::DataLimits::ParseCbor<Json>(bytes, why);
         if (!j) throw SerializationException("stored bytes are not CBOR: " + why);
         try {
             return j->template get<T>();
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const typename Json::exception& e) {
             throw SerializationException(std::string("stored bytes are not the value asked for: ") + e.what());
         }
     }

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <nlohmann/json.hpp>
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "sdk/ads/BannerView.h"

@@ -11,6 +11,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <nlohmann/json.hpp>
 #include "engine/prefs/Prefs.h"
 #include "framework/data/Base64.h"
 #include "framework/data/FieldVisitor.h"

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"

@@ -2,6 +2,7 @@
 // are drawn again, and a composed frame held against a full redraw of the same frame.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include "content/Scenes.h"
 #include "engine/EngineSystems.h"
 #include "engine/audio/Audio.h"
