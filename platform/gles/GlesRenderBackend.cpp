@@ -97,6 +97,15 @@ out vec4 fragColor;
 void main() { fragColor = texture(u_tex, v_uv) * v_color; }
 )";
 
+// Untextured quads (fades, panels, gradients): a software rasteriser pays for every texture
+// fetch, and these cover the most pixels.
+constexpr const char* kSolidFs = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 fragColor;
+void main() { fragColor = v_color; }
+)";
+
 constexpr const char* kBlitVs = R"(#version 300 es
 out vec2 uv;
 void main() {
@@ -309,11 +318,14 @@ struct GlesPrograms {
     MeshProgram mesh;
     GLuint flat = 0;
     GLint flatSize = -1, flatTex = -1;
+    GLuint solid = 0;
+    GLint solidSize = -1;
     BlitProgram copy;
     std::unordered_map<std::string, BlitProgram> blits; // by fragment source
     ~GlesPrograms() {
         if (mesh.id) glDeleteProgram(mesh.id);
         if (flat) glDeleteProgram(flat);
+        if (solid) glDeleteProgram(solid);
         if (copy.id) glDeleteProgram(copy.id);
         for (auto& [k, b] : blits)
             if (b.id) glDeleteProgram(b.id);
@@ -482,6 +494,12 @@ bool GlesRenderBackend::Init(std::string& error) {
     }
     _programs->flatSize = glGetUniformLocation(_programs->flat, "u_size");
     _programs->flatTex = glGetUniformLocation(_programs->flat, "u_tex");
+    _programs->solid = Link(kFlatVs, kSolidFs, log);
+    if (!_programs->solid) {
+        error = "the solid program does not compile: " + log;
+        return false;
+    }
+    _programs->solidSize = glGetUniformLocation(_programs->solid, "u_size");
     _programs->copy.id = Link(kBlitVs, std::string(kBlitPreamble) + kCopyFs, log);
     if (!_programs->copy.id) {
         error = "the copy program does not compile: " + log;
@@ -910,10 +928,13 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_programs->solid);
+    glUniform2f(_programs->solidSize, float(out.logicalW), float(out.logicalH));
     glUseProgram(_programs->flat);
     glUniform2f(_programs->flatSize, float(out.logicalW), float(out.logicalH));
     glUniform1i(_programs->flatTex, 0);
     glActiveTexture(GL_TEXTURE0);
+    GLuint program = _programs->flat;
     glEnable(GL_SCISSOR_TEST);
     const glm::ivec4 limit = Intersect(out.box, area);
     glm::ivec4 lastScissor{-1};
@@ -939,7 +960,12 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
             glScissor(sc.x, sc.y, sc.z, sc.w);
             lastScissor = sc;
         }
-        glBindTexture(GL_TEXTURE_2D, cmd.texture ? Upload(cmd.texture) : _white);
+        const GLuint wanted = cmd.texture ? _programs->flat : _programs->solid;
+        if (wanted != program) {
+            glUseProgram(wanted);
+            program = wanted;
+        }
+        if (cmd.texture) glBindTexture(GL_TEXTURE_2D, Upload(cmd.texture));
         glDrawElements(GL_TRIANGLES, GLsizei(s.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(s.offset * sizeof(unsigned)));
         ++_stats.drawCalls;
@@ -971,11 +997,8 @@ void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
         ScreenLayout();
-        glUseProgram(_programs->flat);
-        glUniform2f(_programs->flatSize, 1.0f, 1.0f);
-        glUniform1i(_programs->flatTex, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _white);
+        glUseProgram(_programs->solid);
+        glUniform2f(_programs->solidSize, 1.0f, 1.0f);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++_stats.drawCalls;
