@@ -134,9 +134,15 @@ protected:
         return stage && ui && !stage->IsSetting && ui->QuestionShowing();
     }
 
-    // Presses the button showing the current answer (or the other one).
+    // Presses the button showing the current answer (or the other one). Every answer is given
+    // to a stage still in play: one that ended early would otherwise pass for a finished paper.
     void Answer(bool right) {
+        ASSERT_TRUE(ended.empty()) << "the stage ended before question " << GameParams::State::Inst->InnnerStageID
+                                   << " of " << Questions() << " was answered";
         ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+        ASSERT_TRUE(ended.empty()) << "the stage ended while question " << GameParams::State::Inst->InnnerStageID
+                                   << " was being laid out";
+        ASSERT_EQ(GameParams::State::Inst->Phase, Phase::PLAY);
         const int inner = GameParams::State::Inst->InnnerStageID;
         UIGaming* ui = UIGaming::Inst();
         const std::string answer = GameParams::State::Inst->CurrentAnswer;
