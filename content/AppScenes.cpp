@@ -117,9 +117,11 @@ void BuildCommonScene(Scene&) {
     AddManager<TQUL::Manager::AdsManager>("AdsManager");
     BuildLoadingCanvas();
 
-    // Shared dialog and toast UI, kept for the whole run.
+    // Shared dialog and toast UI, kept for the whole run: the toast line is what tells the player
+    // that no rewarded video is available, from whichever scene asked for one.
     GameObject* dialog = Prefab::Instantiate(kCommonDialogPrefab);
     GameObject* messages = Prefab::Instantiate(kSystemMessageManagerPrefab);
+    GameObject* toast = Prefab::Instantiate(kSystemMessagePrefab);
     GameObject* audio = GameObject::Create("AudioManager");
     audio->AddComponent<AudioManager>();
     GameObject* review = GameObject::Create("AppReview");
@@ -129,7 +131,7 @@ void BuildCommonScene(Scene&) {
     common->SetActive(false);
     common->AddComponent<TQUL::Utils::NTP>();
     auto* tq = common->AddComponent<TQCommon>();
-    for (GameObject* go : {dialog, messages, audio, review})
+    for (GameObject* go : {dialog, messages, toast, audio, review})
         if (go) tq->_dontDestroyOnLoads.emplace_back(go);
     common->SetActive(true);
 }

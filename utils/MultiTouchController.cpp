@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 #include "engine/core/Debug.h"
-#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "utils/LogUtil.h"
@@ -24,14 +23,14 @@ float ScreenH() { return static_cast<float>(engine::Screen::Height()); }
 MultiTouchController::TouchInfo::TouchInfo(int fingerId, glm::vec2 pos)
     : FingerId(fingerId), StartTime(TQUL::Utils::DateTime::Now()), StartPos(pos),
       StartPosRatio(pos.x / ScreenW(), pos.y / ScreenH()), LastPos(pos), PrevPos(pos),
-      _startRealtime(engine::Time::RealtimeSinceStartup()), _followStartPos(pos), _followStartPos_X(pos),
+      _followStartPos(pos), _followStartPos_X(pos),
       _followStartPos_Y(pos) {
     OnTouchMove += [this](TouchInfo& i, const engine::Touch& t) { Move(i, t); };
     OnTouchFinaly += [this](TouchInfo& i, const engine::Touch& t) { Finaly(i, t); };
 }
 
 double MultiTouchController::TouchInfo::TouchingTime() const {
-    return engine::Time::RealtimeSinceStartup() - _startRealtime;
+    return TQUL::Utils::DateTime::Now().Seconds() - StartTime.Seconds();
 }
 float MultiTouchController::TouchInfo::TouchingDistance() const { return glm::length(Delta()); }
 float MultiTouchController::TouchInfo::TouchingDistanceRatioX() const { return std::abs(Delta().x) / ScreenW(); }

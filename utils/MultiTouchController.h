@@ -97,7 +97,7 @@ public:
     TouchInfo& operator=(const TouchInfo&) = delete;
 
     int FingerId;
-    // Wall-clock moment tracking began (for display and logs).
+    // Wall-clock moment tracking began; TouchingTime counts from it.
     TQUL::Utils::DateTime StartTime;
     glm::vec2 StartPos;
     glm::vec2 StartPosRatio;
@@ -124,9 +124,8 @@ public:
     glm::vec2 FollowStartPosX() const { return _followStartPos_X; }
     glm::vec2 FollowStartPosY() const { return _followStartPos_Y; }
 
-    // Seconds held so far. Measured on the frame loop's real time rather than the wall clock,
-    // so a clock change on the device cannot fire or suppress a long tap, and scripted runs
-    // measure what they step.
+    // Seconds of wall-clock time held so far: a finger held through a stalled frame or a
+    // paused frame loop has still been held for that long.
     double TouchingTime() const;
     float TouchingDistance() const;
     float TouchingDistanceRatioX() const;
@@ -148,7 +147,6 @@ private:
     void Finaly(TouchInfo& info, const engine::Touch& touch);
     glm::vec2 Delta() const { return LastPos - StartPos; }
 
-    double _startRealtime = 0.0;
     glm::vec2 _followStartPos;
     glm::vec2 _followStartPos_X;
     glm::vec2 _followStartPos_Y;

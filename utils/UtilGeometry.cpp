@@ -17,15 +17,14 @@ bool ParentCarriesCanvas(const engine::Transform* t) {
     return parent && parent->GetGameObject()->GetComponent<engine::Canvas>() != nullptr;
 }
 
-// One level of UI nesting applied to a point of its local plane, in the order the transform
-// itself applies them: scale, then the z rotation (counter-clockwise for a positive angle, as
-// the engine turns), then the move.
+// One level of UI nesting applied to a point of its local plane: first the turn by the level's
+// z rotation (clockwise for a positive angle, the same turn as RotateVector2), then its scale,
+// then its move. The engine's own transform scales first and turns the other way, so for a
+// turned level this is not where the engine would draw the point.
 glm::vec2 ApplyLevel(const engine::Transform* t, glm::vec2 p) {
+    p = Util::RotateVector2(p, t->LocalEulerAngles().z);
     const glm::vec3 s = t->LocalScale();
     p *= glm::vec2(s.x, s.y);
-    const float a = t->LocalEulerAngles().z * kDegToRad;
-    const float c = std::cos(a), sn = std::sin(a);
-    p = {p.x * c - p.y * sn, p.x * sn + p.y * c};
     const glm::vec3 lp = t->LocalPosition();
     return p + glm::vec2(lp.x, lp.y);
 }

@@ -28,6 +28,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/SystemMessage.h"
 #include "game/effects/EffectManager.h"
 #include "game/stage/ColliderDelegator.h"
 #include "game/ui/capsule/GachaPon.h"
@@ -405,7 +406,9 @@ void BuildCapsuleScene(Scene&) {
     effects->EffectStage2D = Ref<GameObject>(effects2D);
     effects->EffOpenPon = kOpenEffect;
 
-    Prefab::Instantiate(kSystemMessagePrefab);
+    // Opened on its own the scene brings its toast line; beside the common scene it uses the one
+    // that lives for the run (a second would take over the line and leave none when it goes).
+    if (!TQUL::Utils::SystemMessage::Inst()) Prefab::Instantiate(kSystemMessagePrefab);
 
     auto* panel = GameObject::Create("CapsulePanel")->AddComponent<CapsulePanel>();
     panel->machine = Ref<GachaPon>(machine);

@@ -18,9 +18,9 @@ void BuildGameoverScene(Scene& scene) {
     BuildClassroom(scene, ClassroomLooks()[static_cast<size_t>(LastStageLook())]);
 
     auto* canvas = Canvas::Create("GameoverCanvas", 0);
-    // Here a video would only retry as well, and skipping would lead back to the same stage:
-    // one clear choice.
-    BuildRetryScreen(*canvas->GetGameObject(), {.videoButton = false, .skipButton = false});
+    // No video here: nothing gives this scene a rewarded advert, so the button would do nothing.
+    // Skip gives up the retry; it too leads back to the same stage.
+    BuildRetryScreen(*canvas->GetGameObject(), {.videoButton = false});
 
     GameObject::Create("GameOverSceneManager")->AddComponent<GameOverSceneManager>();
 }

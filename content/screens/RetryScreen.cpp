@@ -44,8 +44,10 @@ UITemplate::UIRetry* BuildRetryScreen(GameObject& canvas, RetryScreenOptions opt
         video = LabelButton(c, "RetryAdButton", "\xE2\x96\xB6 RETRY WITH VIDEO", colors::Video, {0.5f, 0.0f},
                             {0.0f, 290.0f}, {700.0f, 130.0f}, 46.0f);
     Button* skip = nullptr;
+    // Without the video button, skip moves up under retry rather than leaving a gap.
     if (options.skipButton)
-        skip = LabelButton(c, "SkipButton", "SKIP", colors::Quiet, {0.5f, 0.0f}, {0.0f, 130.0f}, {320.0f, 100.0f}, 48.0f);
+        skip = LabelButton(c, "SkipButton", "SKIP", colors::Quiet, {0.5f, 0.0f}, {0.0f, options.videoButton ? 130.0f : 300.0f},
+                           {320.0f, 100.0f}, 48.0f);
 
     auto* screen = root->AddComponent<UITemplate::UIRetry>();
     UITemplate::UIRetry::Parts parts;

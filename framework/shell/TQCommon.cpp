@@ -157,6 +157,7 @@ Routine TQCommon::StartUp() {
         AppData->Initialize();
         SaveAppData();
     }
+    ApplySoundVolumes();
 
     _ntp = self->GetComponent<TQUL::Utils::NTP>();
     auto onTimestamp = [this](std::optional<int64_t> stamp) {
@@ -224,6 +225,22 @@ void TQCommon::SaveAppData() {
         TQUL::Utils::Prefs::Save();
     }
     _isSaving = false;
+}
+
+void TQCommon::SetSoundVolumes(int soundBGMVolume, int soundSEVolume) {
+    // Before start-up has the record there is nothing to keep the change in.
+    if (!AppData) return;
+    AppData->SoundBGMVolume = std::clamp(soundBGMVolume, 0, 100);
+    AppData->SoundSEVolume = std::clamp(soundSEVolume, 0, 100);
+    SaveAppData();
+    ApplySoundVolumes();
+}
+
+void TQCommon::ApplySoundVolumes() {
+    auto* sound = TQUL::Manager::SoundManager::Inst;
+    if (!sound || !AppData) return;
+    sound->SetVolumeSettings(AppData->SoundBGMVolume, AppData->SoundSEVolume);
+    sound->UpdateVolume();
 }
 
 void TQCommon::DeleteAppData() { TQUL::Utils::Prefs::Delete(_appDataKey); }

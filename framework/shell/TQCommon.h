@@ -53,6 +53,9 @@ public:
 
     void SaveAppData();
     void DeleteAppData();
+    // The music and effect volumes in percent (each brought into 0..100): stored in the app
+    // record, saved, and applied at once to what the sound manager plays.
+    void SetSoundVolumes(int soundBGMVolume, int soundSEVolume);
     bool AppDataExists();
     void SetAppDataKey() { _appDataKey = APP_DATA_KEY; }
     const std::string& AppDataKey() const { return _appDataKey; }
@@ -80,6 +83,8 @@ public:
 private:
     engine::Routine StartUp();
     void OnResumed();
+    // Hands the app record's volumes to the sound manager and re-applies them to its channels.
+    void ApplySoundVolumes();
     std::string _appDataKey;
     TQUL::Utils::NTP* _ntp = nullptr;
     bool _isSaving = false;

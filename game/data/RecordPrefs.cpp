@@ -80,21 +80,21 @@ std::optional<std::string> WrongType(const std::string& key, std::initializer_li
     return std::string("it holds ") + TypeText(t);
 }
 
-// A list's text back into the same list object; on a piece that does not parse the list is left
-// alone and the reason comes back.
-template <class N> std::optional<std::string> ReadList(const std::string& listKey, std::vector<N>& list) {
+// A list's text back into the same list object, element by element: a piece that does not parse
+// becomes 0 and is added to `unreadable`, so one damaged element costs only itself and the
+// elements after it keep their places. A value that is not text at all leaves the list alone and
+// the reason comes back.
+template <class N>
+std::optional<std::string> ReadList(const std::string& listKey, std::vector<N>& list, std::vector<std::string>& unreadable) {
     if (auto bad = WrongType(listKey, {Prefs::Type::String})) return bad;
     const std::string text = Prefs::GetString(listKey);
-    std::vector<N> parsed;
-    if (!text.empty()) {
-        for (std::string_view piece : Split(text, User::ListKeyseparator)) {
-            const std::optional<N> v = ParseNumber<N>(piece);
-            if (!v) return "\"" + std::string(piece) + "\" in \"" + text + "\" is not a number";
-            parsed.push_back(*v);
-        }
-    }
     list.clear();
-    list.insert(list.end(), parsed.begin(), parsed.end());
+    if (text.empty()) return std::nullopt;
+    for (std::string_view piece : Split(text, User::ListKeyseparator)) {
+        const std::optional<N> v = ParseNumber<N>(piece);
+        if (!v) unreadable.emplace_back(piece);
+        list.push_back(v.value_or(N{}));
+    }
     return std::nullopt;
 }
 
@@ -186,6 +186,7 @@ void LoadField(const std::string& key, const RecordField& field, void* inst) {
                    [](const auto&) { return false; }},
         field.where(inst));
 
+    std::vector<std::string> unreadable;
     std::optional<std::string> damaged = std::visit(
         Overloaded{
             [&](float* v) -> std::optional<std::string> {
@@ -228,10 +229,10 @@ void LoadField(const std::string& key, const RecordField& field, void* inst) {
                 return std::nullopt;
             },
             [&](std::vector<float>* v) -> std::optional<std::string> {
-                return listPresent() ? ReadList(listKey, *v) : std::nullopt;
+                return listPresent() ? ReadList(listKey, *v, unreadable) : std::nullopt;
             },
             [&](std::vector<int32_t>* v) -> std::optional<std::string> {
-                return listPresent() ? ReadList(listKey, *v) : std::nullopt;
+                return listPresent() ? ReadList(listKey, *v, unreadable) : std::nullopt;
             },
             [&](std::map<float, bool>* v) -> std::optional<std::string> {
                 return listPresent() ? ReadDictionary(key, listKey, *v) : std::nullopt;
@@ -246,6 +247,12 @@ void LoadField(const std::string& key, const RecordField& field, void* inst) {
         field.reset(inst);
         engine::Debug::LogWarning("saved value of " + (isList ? listKey : key) + " is damaged (" + *damaged + "); using the default");
         return;
+    }
+    if (!unreadable.empty()) {
+        std::string pieces;
+        for (const std::string& piece : unreadable) pieces += (pieces.empty() ? "\"" : ", \"") + piece + "\"";
+        engine::Debug::LogWarning("saved value of " + listKey + " (" + Prefs::GetString(listKey) + ") has elements that are not numbers (" +
+                                  pieces + "); they read as 0");
     }
     // A value of the right type can still be one the game cannot use (a negative stage number
     // reads past the paper list); it is brought into range here, once, as it comes in.

@@ -127,6 +127,62 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {
     EXPECT_FALSE(ref);
 }
 
+// The delay is game time: the destroy lands in the frame whose game time reaches it, exactly
+// reached included. dt 0.25 adds up to 0.5 without rounding.
+TEST_F(LifecycleTest, DelayedDestroyLandsInTheFrameThatReachesItsTime) {
+    struct Case {
+        const char* name;
+        float dt, delay;
+        int framesBefore; // frames after which the object is still there; gone one frame later
+    };
+    for (const Case c : {Case{"reached exactly", 0.25f, 0.5f, 1}, Case{"reached exactly, later", 0.25f, 1.0f, 3},
+                         Case{"passed within a frame", 0.25f, 0.6f, 2}}) {
+        SCOPED_TRACE(c.name);
+        cstest::ResetAllStatics();
+        dt = c.dt;
+        auto* go = GameObject::Create("x");
+        Ref<GameObject> ref(go);
+        Object::Destroy(go, c.delay);
+        Step(c.framesBefore);
+        EXPECT_TRUE(ref) << "before game time " << c.delay;
+        Step();
+        EXPECT_FALSE(ref) << "in the frame game time reached " << c.delay;
+    }
+}
+
+// A destroy asked for by a destroy hook is part of the same sweep: both are gone after the frame
+// and both hooks ran, however deep the chain.
+TEST_F(LifecycleTest, DestroyedFromAnotherOnDestroyGoesInTheSameSweep) {
+    struct Chained : Tracer {
+        Object* next = nullptr;
+        void OnDestroy() override {
+            Tracer::OnDestroy();
+            if (next) Object::Destroy(next);
+        }
+    };
+    auto* a = GameObject::Create("a")->AddComponent<Chained>();
+    auto* b = GameObject::Create("b")->AddComponent<Chained>();
+    auto* c = GameObject::Create("c")->AddComponent<Tracer>();
+    a->tag = "a";
+    b->tag = "b";
+    c->tag = "c";
+    a->next = b->GetGameObject();
+    b->next = c->GetGameObject();
+    Ref<GameObject> ra(a->GetGameObject()), rb(b->GetGameObject()), rc(c->GetGameObject());
+    Step();
+    trace.clear();
+    Object::Destroy(a->GetGameObject());
+    Step();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rb) << "destroyed from a's OnDestroy";
+    EXPECT_FALSE(rc) << "destroyed from b's OnDestroy";
+    std::vector<std::string> ends;
+    for (const std::string& t : trace)
+        if (t.ends_with("OnDisable") || t.ends_with("OnDestroy")) ends.push_back(t);
+    EXPECT_EQ(ends, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "c.OnDisable",
+                                              "c.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("boom"); }

@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +61,32 @@ TEST_F(RoutineTest, EachWaitResumesAtItsFrame) {
         ASSERT_EQ(frames.size(), 2u) << c.name;
         EXPECT_EQ(frames[1], c.expectedFrame) << c.name;
     }
+}
+
+// "Wait one frame" resumes after the next frame's Update, before its LateUpdate; a routine that
+// waits from inside an Update resumes in the frame after, not later in the same one.
+TEST_F(RoutineTest, AOneFrameWaitResumesAfterThatFramesUpdate) {
+    struct Traced : Behaviour {
+        std::vector<std::string>* trace = nullptr;
+        std::function<void()> onUpdate;
+        void Update() override {
+            trace->push_back("update " + std::to_string(Time::FrameCount()));
+            if (auto f = std::exchange(onUpdate, nullptr)) f();
+        }
+        void LateUpdate() override { trace->push_back("late " + std::to_string(Time::FrameCount())); }
+    };
+    std::vector<std::string> trace;
+    auto* traced = GameObject::Create("traced")->AddComponent<Traced>();
+    traced->trace = &trace;
+    auto waitOnce = [&](std::string name) -> Routine {
+        co_await Wait::NextFrame();
+        trace.push_back(name + " resumed " + std::to_string(Time::FrameCount()));
+    };
+    host->StartCoroutine(waitOnce("before"));
+    traced->onUpdate = [&] { host->StartCoroutine(waitOnce("from update")); };
+    Step(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update 1", "before resumed 1", "late 1", "update 2", "from update resumed 2",
+                                               "late 2", "update 3", "late 3"}));
 }
 
 TEST_F(RoutineTest, TimeScaleZeroFreezesScaledWaitsOnly) {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include "framework/shell/NTP.h"
 #include "framework/shell/TQCommon.h"
 #include "framework/shell/TimeManager.h"
+#include "framework/sound/SoundManager.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
 #include "support/TimeServer.h"
@@ -293,6 +296,82 @@ TEST_F(LaunchTest, AnUnreadableAppRecordIsReplacedByAFreshOne) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->UUID.size(), 36u);
     EXPECT_EQ(stored->SoundSEVolume, 100);
+}
+
+// ---------------------------------------------------------------- sound volumes
+
+struct StoredVolumeCase {
+    const char* name;
+    std::optional<std::pair<int, int>> stored; // music and effect percent in the app record; none: a fresh install
+    int bgm, se;                               // what the sound manager then uses
+};
+void PrintTo(const StoredVolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredVolumes : public LaunchTest, public ::testing::WithParamInterface<StoredVolumeCase> {
+protected:
+    static bool MusicPlaying() {
+        auto* sound = TQUL::Manager::SoundManager::Inst;
+        return sound && sound->BGMSource() && sound->BGMSource()->IsPlaying();
+    }
+};
+
+TEST_P(StoredVolumes, TheAppRecordsVolumesApplyFromTheStart) {
+    const StoredVolumeCase& c = GetParam();
+    if (c.stored) {
+        TQAppData record;
+        record.Initialize();
+        record.SoundBGMVolume = c.stored->first;
+        record.SoundSEVolume = c.stored->second;
+        TQUL::Utils::Prefs::SetData("app_data_dev", record);
+        engine::Prefs::Save();
+    }
+    UseTimeRoute("");
+    Launch();
+    auto* sound = TQUL::Manager::SoundManager::Inst;
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->SoundBGMVolume(), c.bgm);
+    EXPECT_EQ(sound->SoundSEVolume(), c.se);
+    ASSERT_TRUE(RunUntil(MusicPlaying, 600)) << "the classroom's music never started";
+    EXPECT_NEAR(sound->BGMSource()->Volume(), c.bgm / 100.0f, 1e-6f);
+    const int id = sound->PlaySE("Sound/SE/se_button_push");
+    ASSERT_GE(sound->FindSEChannel(id), 0);
+    EXPECT_NEAR(sound->SESource(sound->FindSEChannel(id))->Volume(), c.se / 100.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, StoredVolumes,
+                         ::testing::Values(StoredVolumeCase{"FreshInstall", std::nullopt, 70, 100},
+                                           StoredVolumeCase{"Stored", std::pair{30, 55}, 30, 55},
+                                           StoredVolumeCase{"Silent", std::pair{0, 0}, 0, 0},
+                                           StoredVolumeCase{"OutOfRangeIsBounded", std::pair{250, -4}, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoredVolumes, AChangeAppliesAtOnceAndOutlivesTheRun) {
+    UseTimeRoute("");
+    Launch();
+    auto* sound = TQUL::Manager::SoundManager::Inst;
+    ASSERT_TRUE(RunUntil(MusicPlaying, 600));
+    const int id = sound->PlaySE("Sound/SE/se_button_push", TQUL::Manager::SoundManager::SEType::None, 0.5f);
+    const int channel = sound->FindSEChannel(id);
+    ASSERT_GE(channel, 0);
+
+    TQCommon::Inst->SetSoundVolumes(40, 60);
+    EXPECT_NEAR(sound->BGMSource()->Volume(), 0.4f, 1e-6f) << "the music already playing";
+    EXPECT_NEAR(sound->SESource(channel)->Volume(), 0.3f, 1e-6f) << "60 % of the effect's own 0.5";
+    auto stored = StoredAppData();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->SoundBGMVolume, 40);
+    EXPECT_EQ(stored->SoundSEVolume, 60);
+
+    TQCommon::Inst->SetSoundVolumes(140, -1);
+    EXPECT_EQ(StoredAppData()->SoundBGMVolume, 100);
+    EXPECT_EQ(StoredAppData()->SoundSEVolume, 0);
+    TQCommon::Inst->SetSoundVolumes(25, 80);
+
+    Relaunch();
+    UseTimeRoute("");
+    Launch();
+    EXPECT_EQ(TQUL::Manager::SoundManager::Inst->SoundBGMVolume(), 25);
+    EXPECT_EQ(TQUL::Manager::SoundManager::Inst->SoundSEVolume(), 80);
 }
 
 TEST_F(LaunchTest, MainGameAutoSavesEveryTenSecondsButOtherScenesDoNot) {

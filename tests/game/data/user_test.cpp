@@ -334,15 +334,68 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { User::Data::LastQuitDateTime = "x"; },
                    [] { return User::Data::LastQuitDateTime == User::Data::DEFAULT_QUIT_DATE_TIME; },
                    "User+Data_LastQuitDateTime"},
-        DamageCase{"ListWithTextPiece", [] { Prefs::SetString("User+Data_Lv_key", "1,x,3,1"); },
-                   [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
-                   "User+Data_Lv_key"},
-        DamageCase{"ListWithEmptyPiece", [] { Prefs::SetString("User+Data_Lv_key", "1,,3"); },
-                   [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
-                   "User+Data_Lv_key"},
         DamageCase{"ListHoldingInt", [] { Prefs::SetInt("User+Data_Lv_key", 3); },
                    [] { User::Data::Lv = {5}; }, [] { return User::Data::Lv == std::vector<float>{1, 1, 1, 1}; },
                    "User+Data_Lv_key"}),
+    ::testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------------------------
+// A list is read element by element: an element that does not parse reads as 0 (a level then
+// rises to the lowest level, 1), the others keep their values and places, and a warning names
+// the key and the unreadable text. What loaded is what the next save writes.
+
+struct ListElementCase {
+    std::string name;
+    std::string key;
+    std::string stored;
+    std::function<bool()> loaded;
+    std::string savedBack; // the list text after a save of the loaded record
+};
+
+void PrintTo(const ListElementCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedListElement : public UserRecords, public ::testing::WithParamInterface<ListElementCase> {};
+
+TEST_P(DamagedListElement, CostsOnlyThatElement) {
+    const ListElementCase& c = GetParam();
+    User::Data::Lv = {5};
+    User::ShopUnlockData::Type = {9};
+    User::ShopUnlockData::Id = {9};
+    Prefs::SetString("User+ShopUnlockData_Id_key", "5,6,7");
+    Prefs::SetString(c.key, c.stored);
+    Prefs::SetInt("User+Data_QuestionID", 77);
+    User::Data::StaticLoad("");
+    User::ShopUnlockData::StaticLoad("");
+    EXPECT_TRUE(c.loaded());
+    EXPECT_EQ(User::Data::QuestionID, 77);
+    EXPECT_GE(Warnings(), 1);
+    EXPECT_TRUE(HasLog("warning: saved value of " + c.key + " (" + c.stored + ") has elements that are not numbers"));
+
+    User::Data::StaticSave("");
+    User::ShopUnlockData::StaticSave("");
+    EXPECT_EQ(Prefs::GetString(c.key), c.savedBack);
+    Restart();
+    User::Data::StaticLoad("");
+    User::ShopUnlockData::StaticLoad("");
+    EXPECT_TRUE(c.loaded()) << "the mended list loads back the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedListElement,
+    ::testing::Values(
+        ListElementCase{"LevelWithTextPiece", "User+Data_Lv_key", "1,x,3,2",
+                        [] { return User::Data::Lv == std::vector<float>{1, 1, 3, 2}; }, "1,1,3,2"},
+        ListElementCase{"LevelWithEmptyPiece", "User+Data_Lv_key", "4,,3",
+                        [] { return User::Data::Lv == std::vector<float>{4, 1, 3, 1}; }, "4,1,3,1"},
+        ListElementCase{"LevelWithTrailingJunk", "User+Data_Lv_key", "2,5,7q,9",
+                        [] { return User::Data::Lv == std::vector<float>{2, 5, 1, 9}; }, "2,5,1,9"},
+        // The two unlock lists are read in step: a damaged type keeps the other pairs together.
+        ListElementCase{"UnlockTypeWithTextPiece", "User+ShopUnlockData_Type_key", "2,?,4",
+                        [] {
+                            return User::ShopUnlockData::Type == std::vector<float>{2, 0, 4} &&
+                                   User::ShopUnlockData::IsUnlock(2, 5) && User::ShopUnlockData::IsUnlock(4, 7);
+                        },
+                        "2,0,4"}),
     ::testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "framework/config/Settings.h"
 #include "framework/shell/LoadingManager.h"
 #include "framework/shell/TQCommon.h"
+#include "framework/ui/SystemMessage.h"
 #include "framework/ui/TQSystemMessage.h"
 #include "game/data/User.h"
 #include "game/stage/Enemy.h"
@@ -132,9 +134,15 @@ protected:
         return stage && ui && !stage->IsSetting && ui->QuestionShowing();
     }
 
-    // Presses the button showing the current answer (or the other one).
+    // Presses the button showing the current answer (or the other one). Every answer is given
+    // to a stage still in play: one that ended early would otherwise pass for a finished paper.
     void Answer(bool right) {
+        ASSERT_TRUE(ended.empty()) << "the stage ended before question " << GameParams::State::Inst->InnnerStageID
+                                   << " of " << Questions() << " was answered";
         ASSERT_TRUE(StepUntil([this] { return QuestionReady(); }, 600));
+        ASSERT_TRUE(ended.empty()) << "the stage ended while question " << GameParams::State::Inst->InnnerStageID
+                                   << " was being laid out";
+        ASSERT_EQ(GameParams::State::Inst->Phase, Phase::PLAY);
         const int inner = GameParams::State::Inst->InnnerStageID;
         UIGaming* ui = UIGaming::Inst();
         const std::string answer = GameParams::State::Inst->CurrentAnswer;
@@ -297,6 +305,44 @@ TEST_F(StageFlowTest, AFullDiskIsToldOnceOnTheToastLine) {
     engine::Prefs::ResetForTests();
     ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), 300.0f) << "saved once there was room";
+}
+
+// The toast line lives with the common scene: a rewarded video asked for in the game while the
+// network has none says so there, and the same line serves every scene the run passes through.
+TEST_F(StageFlowTest, ARewardedVideoAskedForWhenNoneIsAvailableSaysSoOnTheToastLine) {
+    sdk::ads::MediationNetwork::Script().fill = sdk::ads::SimulationScript::Fill::Never;
+    LaunchToTitle();
+    auto* message = TQUL::Utils::SystemMessage::Inst();
+    ASSERT_NE(message, nullptr) << "no toast line in the running game";
+    ASSERT_NE(message->Root(), nullptr);
+    EXPECT_FALSE(message->Root()->ActiveInHierarchy());
+
+    // The game's own rewarded-video action, as the retry screen of the main scene offers it.
+    auto* retry = GameSceneManager::Inst->UIRetry();
+    ASSERT_NE(retry, nullptr);
+    ASSERT_NE(retry->RetryAdButton(), nullptr);
+    std::optional<bool> watched;
+    retry->Activate();
+    retry->SetFlowEndAction([&](bool r) { watched = r; });
+    Step();
+    retry->RetryAdButton()->Press();
+    Step();
+    EXPECT_TRUE(message->Root()->ActiveInHierarchy());
+    auto* label = message->Root()->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), TQUL::Manager::AdsManager::NO_ADS_MESSAGE);
+    EXPECT_FALSE(watched.has_value()) << "no video, no retry: the screen waits for another choice";
+    StepSeconds(2.2);
+    EXPECT_FALSE(message->Root()->ActiveInHierarchy()) << "shown 1 s, faded over 1 s";
+
+    // A scene change later the same line still answers.
+    retry->Close();
+    BeginPlay();
+    GetCaught();
+    ASSERT_TRUE(StepUntil([this] { return Idle("Gameover"); }, 3000));
+    EXPECT_EQ(TQUL::Utils::SystemMessage::Inst(), message);
+    ASSERT_NE(TQUL::Utils::SystemMessage::Start("still here"), nullptr);
+    EXPECT_TRUE(message->Root()->ActiveInHierarchy());
 }
 
 TEST_F(StageFlowTest, TheWatchersHeadAndHisQuestionMarkAreClearOfTheQuestionBalloon) {

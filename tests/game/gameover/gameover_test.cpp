@@ -51,13 +51,17 @@ protected:
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         return active && active->Name() == "MainGame";
     }
-    void PressRetry() {
+    engine::GameObject* RetryChild(const char* name) const {
         engine::GameObject* b = nullptr;
         scene->Retry()->GetGameObject()->VisitSubtree(true, [&](const engine::GameObject* go) {
-            if (go->Name() == "RetryButton") b = const_cast<engine::GameObject*>(go);
+            if (go->Name() == name) b = const_cast<engine::GameObject*>(go);
             return b == nullptr;
         });
-        ASSERT_NE(b, nullptr);
+        return b;
+    }
+    void Press(const char* name) {
+        engine::GameObject* b = RetryChild(name);
+        ASSERT_NE(b, nullptr) << name;
         b->GetComponent<engine::Button>()->Press();
     }
 
@@ -86,21 +90,30 @@ TEST_F(GameOverTest, WaitsForTheCommonScene) {
     EXPECT_TRUE(RetryShown());
 }
 
-struct AdCase {
+TEST_F(GameOverTest, TheCardOffersRetryAndSkipButNoVideo) {
+    LoadGameover();
+    EXPECT_NE(RetryChild("RetryButton"), nullptr);
+    EXPECT_NE(RetryChild("SkipButton"), nullptr);
+    EXPECT_EQ(RetryChild("RetryAdButton"), nullptr) << "this scene has no rewarded advert to offer";
+    EXPECT_EQ(scene->Retry()->SkipButton(), RetryChild("SkipButton")->GetComponent<engine::Button>());
+}
+
+struct ChoiceCase {
     const char* name;
+    const char* button;   // the player's choice
     double elapsedBefore; // seconds the time manager has counted before the scene loads
     bool interstitial;
 };
-void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
-class GameOverChoice : public GameOverTest, public ::testing::WithParamInterface<AdCase> {};
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+class GameOverChoice : public GameOverTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(GameOverChoice, RetryGoesBackToTheMainSceneForTheSameStage) {
-    const AdCase& c = GetParam();
+TEST_P(GameOverChoice, EitherChoiceGoesBackToTheMainSceneForTheSameStage) {
+    const ChoiceCase& c = GetParam();
     User::Data::StageID = 4;
     StepSeconds(c.elapsedBefore);
     LoadGameover();
     ASSERT_TRUE(StepUntil([&] { return RetryShown(); }, 200));
-    PressRetry();
+    Press(c.button);
     Step();
     EXPECT_FALSE(RetryShown()) << "closed by the choice";
     ASSERT_TRUE(StepUntil([&] { return InMainGame(); }, 600));
@@ -110,9 +123,11 @@ TEST_P(GameOverChoice, RetryGoesBackToTheMainSceneForTheSameStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameOverChoice,
-                         ::testing::Values(AdCase{"FreshLaunchNoAdvert", 0.0, false},
-                                           AdCase{"ChosenAtNineteenSeconds", 17.5, false},
-                                           AdCase{"ChosenPastTwentySecondsAdvertFirst", 19.0, true}),
-                         [](const ::testing::TestParamInfo<AdCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChoiceCase{"FreshLaunchNoAdvert", "RetryButton", 0.0, false},
+                                           ChoiceCase{"ChosenAtNineteenSeconds", "RetryButton", 17.5, false},
+                                           ChoiceCase{"ChosenPastTwentySecondsAdvertFirst", "RetryButton", 19.0, true},
+                                           ChoiceCase{"SkipFreshLaunchNoAdvert", "SkipButton", 0.0, false},
+                                           ChoiceCase{"SkipPastTwentySecondsAdvertFirst", "SkipButton", 19.0, true}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

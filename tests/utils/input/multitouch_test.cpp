@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The controller on a 1080 x 1920 screen, with every gesture of every new touch recorded by name
 // ("tap", "swipe-left", "flick", ...). Gesture handlers return `consume[name]` (false by default).
+// Holds are timed on the wall clock, which here moves only when a test moves it, so a slow run
+// never turns a tap into a long tap; the frames themselves are 1/60 s each.
 class MultiTouchTest : public cstest::EngineTest {
 protected:
     MultiTouchController* ctl = nullptr;
@@ -33,6 +36,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        engine::Clock::SetFixed(1700000000.0);
         engine::EventSystem::Install();
         ctl = engine::GameObject::Create("touch")->AddComponent<MultiTouchController>();
         ctl->OnTouchBegan = [this](TouchInfo& info, const engine::Touch&) {
@@ -54,6 +58,11 @@ protected:
             ++ended;
             EXPECT_FALSE(info.Touch) << "the record's own end runs first";
         };
+    }
+
+    void TearDown() override {
+        engine::Clock::UseSystem();
+        EngineTest::TearDown();
     }
 
     void Record(MultiTouchController::OnInputEvent& slot, std::string name) {
@@ -110,7 +119,8 @@ TEST_F(MultiTouchTest, ATapIsTrackedFromPressToLift) {
 
 struct HoldCase {
     const char* name;
-    int frames; // held still after the press, at 1/60 s
+    int frames;         // held still after the press
+    double wallSeconds; // wall-clock time that passes meanwhile, spread evenly over the frames
     std::vector<std::string> expected;
 };
 
@@ -119,19 +129,39 @@ void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
 class HoldTest : public MultiTouchTest, public testing::WithParamInterface<HoldCase> {};
 
 TEST_P(HoldTest, LongTapFiresOnceAfterTheHoldTime) {
+    const HoldCase& c = GetParam();
     TouchDown(0, mid);
     Step();
-    Step(GetParam().frames);
+    for (int i = 0; i < c.frames; ++i) {
+        engine::Clock::Advance(c.wallSeconds / c.frames);
+        Step();
+    }
     TouchUp(0, mid);
     Step();
-    EXPECT_EQ(events, GetParam().expected);
+    EXPECT_EQ(events, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hold, HoldTest,
-                         testing::Values(HoldCase{"short_hold", 28, {"tap"}},
-                                         HoldCase{"just_over_half_a_second", 32, {"longtap", "tap"}},
-                                         HoldCase{"two_seconds", 120, {"longtap", "tap"}}),
+                         testing::Values(HoldCase{"short_hold", 28, 28.0 / 60.0, {"tap"}},
+                                         HoldCase{"just_over_half_a_second", 32, 32.0 / 60.0, {"longtap", "tap"}},
+                                         HoldCase{"two_seconds", 120, 2.0, {"longtap", "tap"}},
+                                         // Frames alone are not time held: a fast loop or a
+                                         // scripted run does not make a long tap.
+                                         HoldCase{"many_frames_no_wall_time", 120, 0.0, {"tap"}},
+                                         // One long frame (a stall) still counts all it took.
+                                         HoldCase{"one_stalled_frame", 1, 0.6, {"longtap", "tap"}}),
                          testing::PrintToStringParamName());
+
+TEST_F(MultiTouchTest, TouchingTimeIsWallClockSecondsSinceTheStart) {
+    TouchDown(0, mid);
+    Step();
+    auto info = ctl->GetTouchInfo(0);
+    ASSERT_NE(info, nullptr);
+    Step(30);
+    EXPECT_DOUBLE_EQ(info->TouchingTime(), 0.0) << "frames passed, the clock did not";
+    engine::Clock::Advance(1.25);
+    EXPECT_NEAR(info->TouchingTime(), 1.25, 1e-6);
+}
 
 struct DragCase {
     const char* name;

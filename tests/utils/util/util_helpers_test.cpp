@@ -317,23 +317,20 @@ protected:
     }
 };
 
-TEST_F(PlacementTest, NestedPointsLandWhereTheEngineDrawsThem) {
+// Without turns the helpers agree with the engine's own transform.
+TEST_F(PlacementTest, UnturnedNestedPointsLandWhereTheEngineDrawsThem) {
     struct Case {
         const char* name;
-        float parentRot, childRot;
         glm::vec3 parentScale, childScale;
     };
     const Case cases[] = {
-        {"plain", 0, 0, {1, 1, 1}, {1, 1, 1}},
-        {"scaled", 0, 0, {2, 2, 1}, {0.5f, 3, 1}},
-        {"turned parent", 90, 0, {1, 1, 1}, {1, 1, 1}},
-        {"turned both", 30, -75, {1, 1, 1}, {1, 1, 1}},
-        {"turned and unevenly scaled", 45, 20, {2, 0.5f, 1}, {1.5f, 1, 1}},
+        {"plain", {1, 1, 1}, {1, 1, 1}},
+        {"scaled", {2, 2, 1}, {0.5f, 3, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject* parent = Node(canvas->GetTransform(), "panel", {100, -50, 0}, c.parentRot, c.parentScale);
-        GameObject* child = Node(parent->GetTransform(), "icon", {30, 40, 0}, c.childRot, c.childScale);
+        GameObject* parent = Node(canvas->GetTransform(), "panel", {100, -50, 0}, 0, c.parentScale);
+        GameObject* child = Node(parent->GetTransform(), "icon", {30, 40, 0}, 0, c.childScale);
         const glm::vec3 p{12, -7, 0};
         ExpectVec3Near(Util::GetCanvasPos(child->GetTransform(), p), TrueCanvasPoint(child->GetTransform(), p));
 
@@ -349,6 +346,50 @@ TEST_F(PlacementTest, NestedPointsLandWhereTheEngineDrawsThem) {
         const glm::vec3 wantOrigin = TrueCanvasPoint(child->GetTransform(), {0, 0, 0});
         EXPECT_NEAR(origin.position.x, wantOrigin.x, 1e-3f);
         EXPECT_NEAR(origin.position.y, wantOrigin.y, 1e-3f);
+    }
+}
+
+// Each level turns the point clockwise by its z rotation first, then scales it, then moves it;
+// the expected values are worked by hand from that rule.
+TEST_F(PlacementTest, EachLevelTurnsClockwiseThenScalesThenMoves) {
+    struct Level {
+        glm::vec3 pos;
+        float zRot;
+        glm::vec3 scale;
+    };
+    struct Case {
+        const char* name;
+        Level parent, child;
+        glm::vec3 point;
+        glm::vec3 expected;       // the point in canvas space
+        glm::vec3 expectedOrigin; // the child's own origin in canvas space
+    };
+    const Case cases[] = {
+        // (1, 0) turned clockwise by 90 is (0, -1); scaled by (2, 1) it stays (0, -1). Scaling
+        // first would give (0, -2); an anticlockwise turn (0, 1) or (0, 2).
+        {"turn before scale", {{0, 0, 0}, 0, {1, 1, 1}}, {{0, 0, 0}, 90, {2, 1, 1}}, {1, 0, 0}, {0, -1, 0}, {0, 0, 0}},
+        // The child puts (12, -7) at (42, 33); the parent turns that clockwise to (33, -42).
+        {"turned parent", {{100, -50, 0}, 90, {1, 1, 1}}, {{30, 40, 0}, 0, {1, 1, 1}}, {12, -7, 0}, {133, -92, 0},
+         {140, -80, 0}},
+        {"turned and scaled both", {{100, -50, 0}, -30, {2, 2, 1}}, {{30, 40, 0}, 30, {1, 0.5f, 1}}, {12, -7, 0},
+         {129.93044f, 45.728185f, 0}, {111.96152f, 49.282032f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = Node(canvas->GetTransform(), "panel", c.parent.pos, c.parent.zRot, c.parent.scale);
+        GameObject* child = Node(parent->GetTransform(), "icon", c.child.pos, c.child.zRot, c.child.scale);
+        ExpectVec3Near(Util::GetCanvasPos(child->GetTransform(), c.point), c.expected);
+
+        Util::CanvasTransform start;
+        start.position = c.point;
+        const Util::CanvasTransform ct = Util::LocalToCanvas(child->GetTransform(), start);
+        EXPECT_NEAR(ct.position.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(ct.position.y, c.expected.y, 1e-3f);
+        ExpectVec3Near(ct.scale, c.parent.scale * c.child.scale);
+
+        const Util::CanvasTransform origin = Util::LocalToCanvas(child->GetTransform());
+        EXPECT_NEAR(origin.position.x, c.expectedOrigin.x, 1e-3f);
+        EXPECT_NEAR(origin.position.y, c.expectedOrigin.y, 1e-3f);
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(RetryPaths, ButtonsBeforeAnyFlowDoNothingAndReopeningRunsAFreshFlow) {
     EXPECT_EQ(ends, (std::vector<bool>{false, true}));
 }
 
-TEST_F(RetryPaths, GameOverLayoutOffersRetryOnly) {
+TEST_F(RetryPaths, ALayoutWithoutVideoAndSkipOffersRetryOnly) {
     retry = Build([&] { return content::BuildRetryScreen(*canvas, {.videoButton = false, .skipButton = false}); });
     EXPECT_NE(Child(retry, "RetryButton"), nullptr);
     EXPECT_EQ(Child(retry, "RetryAdButton"), nullptr);
