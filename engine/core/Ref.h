@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -41,5 +42,15 @@ private:
     std::weak_ptr<const Object> _weak;
     T* _ptr = nullptr;
 };
+
+// A callback bound to the object it acts on: it calls fn(owner, args...) while the owner lives
+// and does nothing once the owner is destroyed, so a button, a routine or a service may keep it
+// past the owner's end. WhileAlive(this, [](UIShop& shop) { shop.Close(); }).
+template <class T, class F>
+auto WhileAlive(T* owner, F fn) {
+    return [ref = Ref<T>(owner), fn = std::move(fn)](auto&&... args) {
+        if (T* o = ref.Get()) fn(*o, std::forward<decltype(args)>(args)...);
+    };
+}
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -16,7 +17,16 @@ public:
     // Returns an id for RemoveListener.
     int AddListener(Listener fn) {
         int id = _nextId++;
-        _listeners.push_back({id, std::move(fn)});
+        _listeners.push_back({id, std::move(fn), false, {}});
+        return id;
+    }
+    // A listener that belongs to `owner`: it is not called once the owner is destroyed, and goes
+    // from the list at the next invocation. fn receives the owner: AddListener(this, [](Shop& s) {
+    // s.Buy(); }).
+    template <class T, class F>
+    int AddListener(T* owner, F fn) {
+        int id = _nextId++;
+        _listeners.push_back({id, WhileAlive(owner, std::move(fn)), true, Ref<const Object>(owner)});
         return id;
     }
     bool RemoveListener(int id) {
@@ -26,9 +36,13 @@ public:
         return true;
     }
     void RemoveAllListeners() { _listeners.clear(); }
-    int ListenerCount() const { return static_cast<int>(_listeners.size()); }
+    // Listeners still to be called: those of a destroyed owner no longer count.
+    int ListenerCount() const {
+        return static_cast<int>(std::count_if(_listeners.begin(), _listeners.end(), [](const Entry& e) { return !e.owned || e.owner; }));
+    }
 
-    void Invoke(Args... args) const {
+    void Invoke(Args... args) {
+        std::erase_if(_listeners, [](const Entry& e) { return e.owned && !e.owner; });
         // A snapshot, so listeners may add or remove listeners (or themselves) safely.
         auto snapshot = _listeners;
         for (auto& e : snapshot) {
@@ -41,6 +55,8 @@ private:
     struct Entry {
         int id;
         Listener fn;
+        bool owned;
+        Ref<const Object> owner;
     };
     bool Contains(int id) const {
         for (auto& e : _listeners)

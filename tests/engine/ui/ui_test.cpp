@@ -1,4 +1,6 @@
+#include <functional>
 #include <stdexcept>
+#include <vector>
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -202,6 +204,49 @@ TEST_F(UiTest, ThrowingListenerIsLoggedAndOthersStillRun) {
     EXPECT_FALSE(b->onClick.RemoveListener(id));
     Tap({300, 300});
     EXPECT_EQ(clicks, 10);
+}
+
+// A listener added with its owner acts on the owner while it lives; once the owner is gone it is
+// never called and stops counting, and the button's other listeners go on.
+TEST_F(UiTest, AnOwnedListenerEndsWithItsOwner) {
+    struct Counter : Behaviour {
+        int clicks = 0;
+    };
+    int plain = 0;
+    Button* b = MakeButton("ok", {300, 300}, &plain);
+    auto* counter = GameObject::Create("counter")->AddComponent<Counter>();
+    b->onClick.AddListener(counter, [](Counter& c) { ++c.clicks; });
+    EXPECT_EQ(b->onClick.ListenerCount(), 2);
+    Tap({300, 300});
+    EXPECT_EQ(counter->clicks, 1);
+    Ref<Counter> kept(counter);
+    Object::Destroy(counter->GetGameObject());
+    Step();
+    ASSERT_FALSE(kept);
+    EXPECT_EQ(b->onClick.ListenerCount(), 1) << "a destroyed owner's listener no longer counts";
+    Tap({300, 300});
+    EXPECT_EQ(plain, 2);
+    EXPECT_EQ(b->onClick.ListenerCount(), 1);
+}
+
+// WhileAlive binds any callback (a close action, a routine's step) to the object it acts on.
+TEST_F(UiTest, AWhileAliveCallbackDoesNothingAfterItsOwnerIsDestroyed) {
+    struct Target : Behaviour {
+        std::vector<int> got;
+    };
+    auto* target = GameObject::Create("target")->AddComponent<Target>();
+    std::function<void(int)> call = WhileAlive(target, [](Target& t, int v) { t.got.push_back(v); });
+    call(1);
+    call(2);
+    EXPECT_EQ(target->got, (std::vector<int>{1, 2}));
+    std::vector<int>* got = &target->got;
+    Object::Destroy(target->GetGameObject());
+    call(3); // destroyed objects live until the frame's sweep, as everywhere in the engine
+    EXPECT_EQ(*got, (std::vector<int>{1, 2, 3}));
+    Ref<Target> kept(target);
+    Step();
+    ASSERT_FALSE(kept);
+    call(4); // gone: the call must not touch it (the sanitizer build sees a touch)
 }
 
 std::vector<std::string> Names(const std::vector<RaycastResult>& hits) {
