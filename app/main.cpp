@@ -1,6 +1,5 @@
 // cribsheet: command line, data folder, save store, settings, scenes, then the frame loop.
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +18,11 @@
 #include "engine/core/Clock.h"
 #include "engine/EngineSystems.h"
 #include "engine/audio/Audio.h"
+#include "engine/device/Device.h"
+#include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDevice.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/config/Settings.h"
 #include "platform/ExitStatus.h"
@@ -197,6 +199,9 @@ int main(int argc, char** argv) {
     // audio device can be opened).
     if (headless || !engine::Audio::SetBackend(std::make_unique<platform::SdlAudio>()))
         engine::Audio::SetBackend(std::make_unique<platform::NullAudio>());
+    // Links, vibration and the screen's insets: the desktop's through SDL, or recorded headless.
+    if (headless) engine::Device::SetBackend(std::make_unique<platform::HeadlessDevice>());
+    else engine::Device::SetBackend(std::make_unique<platform::SdlDevice>());
 
     content::RegisterAll();
     if (startScene.empty()) startScene = content::StartScene();
@@ -237,6 +242,7 @@ int main(int argc, char** argv) {
 
     // Before main returns: a thread still reading or fetching would outlive the statics it uses.
     engine::StopEngineThreads();
+    engine::Device::SetBackend(nullptr); // closes the haptic device before static teardown
     engine::Prefs::Close(); // an orderly quit flushes
     return rc;
 }

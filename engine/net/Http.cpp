@@ -2,13 +2,13 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SharedLibrary.h"
+#include "engine/net/WebLink.h"
 
 // Calls go through a table loaded at run time; curl's type-checking macros would name the functions.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <list>
 #include <thread>
 #include <utility>
@@ -33,16 +33,6 @@ HttpResult Failure(std::string error) {
     HttpResult r;
     r.error = std::move(error);
     return r;
-}
-
-bool HasHttpScheme(const std::string& url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
 }
 
 // Transfers still owning a thread. Function-local so it is built after main starts and so destroyed
@@ -319,7 +309,8 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
         return req;
     };
     if (url.empty()) return refuse("empty URL");
-    if (!HasHttpScheme(url)) return refuse("unsupported URL (only http:// and https://): " + url);
+    if (const std::string problem = WebLink::Problem(url); !problem.empty())
+        return refuse("unsupported URL (" + problem + "): " + url);
     if (const std::string& error = GlobalInit(); !error.empty()) return refuse(error);
 
     Registry& threads = Threads();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include "engine/net/WebLink.h"
 
 namespace TQUL::Config {
 namespace {
@@ -49,20 +50,6 @@ std::string Trimmed(double v) {
     return os.str();
 }
 
-bool IsHttpAddress(const std::string& url) {
-    const std::string lower = Lower(url);
-    size_t hostStart = 0;
-    if (lower.rfind("http://", 0) == 0) hostStart = 7;
-    else if (lower.rfind("https://", 0) == 0) hostStart = 8;
-    else return false;
-    const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    if ((hostEnd == std::string::npos ? url.size() : hostEnd) == hostStart) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
-
 } // namespace
 
 std::optional<std::string> SettingRule::Refusal(const nlohmann::json& value) const {
@@ -84,7 +71,7 @@ std::optional<std::string> SettingRule::Refusal(const nlohmann::json& value) con
         if (!value.is_string()) return "not text";
         const auto& s = value.get_ref<const std::string&>();
         if (s.size() > maxLength) return "longer than " + std::to_string(maxLength) + " characters";
-        if (kind == Kind::Url && !s.empty() && !IsHttpAddress(s)) return "not an http:// or https:// address";
+        if (kind == Kind::Url && !s.empty() && !engine::WebLink::IsValid(s)) return "not an http:// or https:// address";
         return std::nullopt;
     }
     }

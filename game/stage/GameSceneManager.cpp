@@ -132,6 +132,55 @@ void GameSceneManager::Initialize(UITemplate::UITitle* title, UITemplate::UIMain
                                               User::Data::StaticSave("");
                                           });
 
+    // What the watcher, the player, the cheat objects and the stage objects need from this scene;
+    // bound before the stage is set up, which reads its data through them.
+    engine::Ref<GameSceneManager> self(this);
+    auto& hooks = StageHooks::Current();
+    hooks.gameFinish = [self](bool win) {
+        if (auto* g = self.Get()) g->StartGameFinish(win);
+    };
+    hooks.isSetting = [self] {
+        auto* g = self.Get();
+        auto* stageObj = g ? g->CurrentStageObject() : nullptr;
+        return stageObj && stageObj->IsSetting;
+    };
+    hooks.liftPos = [self](int index) -> engine::Transform* {
+        auto* g = self.Get();
+        auto* stageObj = g ? g->CurrentStageObject() : nullptr;
+        if (!stageObj || index < 0 || index >= static_cast<int>(stageObj->LiftPosList.size())) return nullptr;
+        return stageObj->LiftPosList[static_cast<size_t>(index)].Get();
+    };
+    hooks.closeQuestion = [] {
+        if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
+    };
+    hooks.logHoldObject = [self] {
+        auto* g = self.Get();
+        if (g && g->_eventLogger) g->_eventLogger->SendLog(SendDay::Day0, Ev::LogHoldObject(User::Data::StageID));
+    };
+    hooks.stageLayouts = [self]() -> const StageLayoutDataBase* {
+        auto* g = self.Get();
+        return g ? &g->StageLayoutData : nullptr;
+    };
+    hooks.cheatObjects = [self]() -> const CheatObjDataBase* {
+        auto* g = self.Get();
+        return g ? &g->CheatObjData : nullptr;
+    };
+    hooks.eventLogger = [self]() -> TQUL::Scripts::Log::EventLog::EventLogger* {
+        auto* g = self.Get();
+        return g ? g->EventLogger() : nullptr;
+    };
+    hooks.mainCamera = [self]() -> engine::Camera* {
+        auto* g = self.Get();
+        ::CameraManager* cameras = g ? g->CameraManager() : nullptr;
+        return cameras ? cameras->MainCamera() : nullptr;
+    };
+    hooks.vibrate = [](int64_t milliseconds, int iosSoundID) { Vibrate(milliseconds, iosSoundID); };
+    hooks.questionBreakDue = [self] {
+        auto* g = self.Get();
+        return g && g->INTAdsDue();
+    };
+    hooks.questionBreak = [self]() -> engine::Routine { return self.Get()->QuestionBreak(); };
+
     InitStage(_readStage.get(), _readBonus.get());
     User::LoginRewardRequired = false;
 
@@ -160,31 +209,6 @@ void GameSceneManager::Initialize(UITemplate::UITitle* title, UITemplate::UIMain
 
     if (_eventLogger) _eventLogger->SendLog(SendDay::Day0, Ev::Log0000HomeDisplay());
     _lastINTTime = static_cast<float>(engine::Time::TimeSinceStart());
-
-    // What the watcher, the player and the cheat objects need from this scene.
-    engine::Ref<GameSceneManager> self(this);
-    auto& hooks = StageHooks::Current();
-    hooks.gameFinish = [self](bool win) {
-        if (auto* g = self.Get()) g->StartGameFinish(win);
-    };
-    hooks.isSetting = [self] {
-        auto* g = self.Get();
-        auto* stageObj = g ? g->CurrentStageObject() : nullptr;
-        return stageObj && stageObj->IsSetting;
-    };
-    hooks.liftPos = [self](int index) -> engine::Transform* {
-        auto* g = self.Get();
-        auto* stageObj = g ? g->CurrentStageObject() : nullptr;
-        if (!stageObj || index < 0 || index >= static_cast<int>(stageObj->LiftPosList.size())) return nullptr;
-        return stageObj->LiftPosList[static_cast<size_t>(index)].Get();
-    };
-    hooks.closeQuestion = [] {
-        if (UIGaming* gaming = UIGaming::Inst()) gaming->Close();
-    };
-    hooks.logHoldObject = [self] {
-        auto* g = self.Get();
-        if (g && g->_eventLogger) g->_eventLogger->SendLog(SendDay::Day0, Ev::LogHoldObject(User::Data::StageID));
-    };
 }
 
 void GameSceneManager::InitStage(const Assets::MainGame::InGame::StageLoad::IReadStageObject* stageObject,

@@ -39,3 +39,27 @@ void StageHooks::CloseQuestion() {
 void StageHooks::LogHoldObject() {
     if (auto& fn = Current().logHoldObject) fn();
 }
+const StageLayoutDataBase* StageHooks::StageLayouts() {
+    auto& fn = Current().stageLayouts;
+    return fn ? fn() : nullptr;
+}
+const CheatObjDataBase* StageHooks::CheatObjects() {
+    auto& fn = Current().cheatObjects;
+    return fn ? fn() : nullptr;
+}
+TQUL::Scripts::Log::EventLog::EventLogger* StageHooks::EventLogger() {
+    auto& fn = Current().eventLogger;
+    return fn ? fn() : nullptr;
+}
+engine::Camera* StageHooks::MainCamera() {
+    auto& fn = Current().mainCamera;
+    return fn ? fn() : nullptr;
+}
+void StageHooks::Vibrate(int64_t milliseconds, int iosSoundID) {
+    if (auto& fn = Current().vibrate) fn(milliseconds, iosSoundID);
+}
+bool StageHooks::QuestionBreakDue() {
+    auto& due = Current().questionBreakDue;
+    return due && Current().questionBreak && due();
+}
+engine::Routine StageHooks::QuestionBreak() { return Current().questionBreak(); }

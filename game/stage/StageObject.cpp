@@ -14,14 +14,14 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/User.h"
 #include "game/effects/EffectManager.h"
-#include "game/stage/CameraManager.h"
 #include "game/stage/CheatObject.h"
 #include "game/stage/Enemy.h"
 #include "game/stage/GameParams.h"
 #include "utils/ExtensionMethods.h"
 #include "utils/SaturatingAdd.h"
-#include "game/stage/GameSceneManager.h"
 #include "game/stage/MasterData.h"
+#include "game/stage/StageHooks.h"
+#include "game/stage/StageLayout.h"
 #include "game/stage/UIGaming.h"
 
 using engine::Routine;
@@ -68,8 +68,9 @@ const char* StageObject::AnswerWord(bool correct, int score, int questionNum) {
 
 void StageObject::Init() {
     StageObjectBase::Init();
-    const auto& all = GameSceneManager::Inst->StageLayoutData.Layouts;
-    if (all.empty()) throw std::runtime_error("StageObject: the layout database is empty");
+    const StageLayoutDataBase* data = StageHooks::StageLayouts();
+    if (!data || data->Layouts.empty()) throw std::runtime_error("StageObject: the layout database is empty");
+    const auto& all = data->Layouts;
     const int group = LayoutGroupFor(User::Data::StageID, all.back().ID);
     _layouts.clear();
     for (const auto& e : all)
@@ -121,7 +122,9 @@ Routine StageObject::SetLayout() {
     if (groupIndex >= _cheatObjectPos.size() || !_cheatObjectPos[groupIndex])
         throw std::runtime_error("StageObject: no slot group for this layout");
     engine::Transform* group = _cheatObjectPos[groupIndex].Get();
-    const auto& templates = GameSceneManager::Inst->CheatObjData.CheatObjectList;
+    const CheatObjDataBase* cheatObjects = StageHooks::CheatObjects();
+    if (!cheatObjects) throw std::runtime_error("StageObject: no cheat-object templates");
+    const auto& templates = cheatObjects->CheatObjectList;
     const std::vector<engine::Transform*> slotList = ExtensionMethods::GetChildren(group);
     for (int i = 0; i < slots && i < static_cast<int>(slotList.size()); ++i) {
         engine::Transform* slot = slotList[static_cast<size_t>(i)];
@@ -155,7 +158,7 @@ Routine StageObject::SetLayout() {
 void StageObject::OnPress(int b) {
     const bool correct = b == _ans;
     AudioManager::PlaySE(AudioManager::SE::BtnPush);
-    if (auto* logger = GameSceneManager::Inst ? GameSceneManager::Inst->EventLogger() : nullptr)
+    if (auto* logger = StageHooks::EventLogger())
         logger->SendLog(TQUL::Scripts::Log::EventLog::SendDay::Day0,
                         Assets::MainGame::LogEvents::LogCorrect(correct, User::Data::StageID));
     if (UIGaming* ui = UIGaming::Inst()) {
@@ -171,8 +174,7 @@ Routine StageObject::Answer(int i, bool correct) {
     auto& state = *GameParams::State::Inst;
     Enemy* enemy = Enemy::Inst();
     glm::vec3 s{0.0f};
-    engine::Camera* cam = nullptr;
-    if (GameSceneManager::Inst && GameSceneManager::Inst->CameraManager()) cam = GameSceneManager::Inst->CameraManager()->MainCamera();
+    engine::Camera* cam = StageHooks::MainCamera();
     if (!cam) cam = engine::Camera::Main();
     if (enemy && cam) s = cam->WorldToScreenPoint(enemy->GetTransform()->Position());
 
@@ -180,13 +182,13 @@ Routine StageObject::Answer(int i, bool correct) {
     std::string colour;
     if (correct) {
         AudioManager::PlaySE(AudioManager::SE::Coin);
-        GameSceneManager::Vibrate(10, 1519);
+        StageHooks::Vibrate(10, 1519);
         if (ui) ui->AddGauge();
         if (enemy) enemy->ChangeAnim(Enemy::AnimState::CLAP);
         colour = GameParams::EffColor::Correct;
     } else {
         AudioManager::PlaySE(AudioManager::SE::RakeStamp);
-        GameSceneManager::Vibrate(20, 1519);
+        StageHooks::Vibrate(20, 1519);
         if (ui) ui->ShakeQuestion();
         if (enemy) enemy->ChangeAnim(Enemy::AnimState::ANGER);
         colour = GameParams::EffColor::Wrong;
@@ -210,11 +212,11 @@ Routine StageObject::Answer(int i, bool correct) {
     if (static_cast<int>(_layouts.size()) < now.InnnerStageID) {
         User::Data::QuestionID = Vantor::VTUL::Utils::SaturatingAdd(User::Data::QuestionID, static_cast<int32_t>(_layouts.size()));
         User::Data::StaticSave("");
-        GameSceneManager::Inst->StartGameFinish(true);
+        StageHooks::GameFinish(true);
     } else {
         // A due interstitial opens here, between two questions, never under a finger about to
         // answer. The state may be replaced meanwhile (a catch), so it is read afresh.
-        if (GameSceneManager* gsm = GameSceneManager::Inst; gsm && gsm->INTAdsDue()) co_await gsm->QuestionBreak();
+        if (StageHooks::QuestionBreakDue()) co_await StageHooks::QuestionBreak();
         if (GameParams::State::Inst->Phase == GameParams::Phase::PLAY) StartCoroutine(SetLayout());
     }
     if ((ui = UIGaming::Inst())) {

@@ -3,6 +3,7 @@
 #include <thread>
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -21,7 +22,7 @@ bool HeadlessPlatform::Open(std::string& error) {
     if (!(step > 0.0f)) step = 1.0f / 60.0f;
     engine::Application::SetPlatform("headless");
     engine::Screen::SetSize(width, height);
-    engine::Screen::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
+    engine::Screen::SetSafeArea(engine::Device::SafeArea(width, height));
     engine::Input::SetTouchSupported(true);
     engine::Input::SetMousePresent(false);
     _start = std::chrono::steady_clock::now();
@@ -44,7 +45,7 @@ float HeadlessPlatform::BeginFrame(int64_t frame) {
             width = r.width;
             height = r.height;
             engine::Screen::SetSize(width, height);
-            engine::Screen::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
+            engine::Screen::SetSafeArea(engine::Device::SafeArea(width, height));
         }
     }
     engine::Input::BeginFrame(step);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/device/Device.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -98,7 +99,7 @@ bool SdlPlatform::Open(std::string& error) {
 
     engine::Application::SetPlatform("sdl");
     engine::Screen::SetSize(logicalWidth, logicalHeight);
-    engine::Screen::SetSafeArea({0.0f, 0.0f, float(logicalWidth), float(logicalHeight)});
+    engine::Screen::SetSafeArea(engine::Device::SafeArea(logicalWidth, logicalHeight));
     engine::Input::SetMousePresent(true);
     engine::Input::SetTouchSupported(true);
     _input.mouseAsTouch = mouseAsTouch;
@@ -200,7 +201,7 @@ float SdlPlatform::BeginFrame(int64_t) {
         engine::ScreenResolution r = engine::Screen::RequestedResolution();
         if (r.width > 0 && r.height > 0) {
             engine::Screen::SetSize(r.width, r.height);
-            engine::Screen::SetSafeArea({0.0f, 0.0f, float(r.width), float(r.height)});
+            engine::Screen::SetSafeArea(engine::Device::SafeArea(r.width, r.height));
             _input.logicalWidth = r.width;
             _input.logicalHeight = r.height;
         }

@@ -1,12 +1,15 @@
 #include "support/EngineTest.h"
 
+#include <memory>
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Scheduler.h"
+#include "platform/headless/HeadlessDevice.h"
 #include "support/ResetHooks.h"
 
 namespace cstest {
@@ -20,6 +23,8 @@ void ResetAllStatics() {
     engine::Input::Reset();
     engine::Screen::Reset();
     engine::Resources::Reset();
+    // Links and pulses are recorded, never sent to the machine's browser or rumble pad.
+    engine::Device::SetBackend(std::make_unique<platform::HeadlessDevice>());
     RunResetHooks();
 }
 

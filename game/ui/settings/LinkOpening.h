@@ -4,12 +4,11 @@
 
 namespace UITemplate::Scripts::Setting {
 
-// Whether a link may leave the game: an http or https address (scheme in any case) with a host,
-// and no spaces or control characters anywhere.
+// Whether a link may leave the game: the engine's one rule for web links (engine::WebLink).
 bool IsOpenableLink(const std::string& url);
 
 // The one place the game hands a link on. By default it goes to the platform's link opener
-// (sdk::link::LinkOpener); another opener may stand in (a test, a kiosk build).
+// (TQUL::Utils::ExternalLink); another opener may stand in (a test, a kiosk build).
 using LinkOpenerFn = std::function<void(const std::string& url)>;
 void SetLinkOpener(LinkOpenerFn opener); // empty: back to the platform's opener
 

@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/routine/Coroutine.h"
 #include "framework/shell/BehaviourBase.h"
-#include "sdk/analytics/Parameter.h"
+#include "framework/analytics/Parameter.h"
 #include "utils/UtilList.h"
 
 namespace engine {

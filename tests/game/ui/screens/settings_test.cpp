@@ -13,6 +13,7 @@
 #include "game/ui/settings/RestoreTypePane.h"
 #include "game/ui/settings/SoundSetting.h"
 #include "game/ui/settings/UISettings.h"
+#include "platform/headless/HeadlessDevice.h"
 #include "sdk/link/LinkOpener.h"
 #include "game/ui/screens/ScreensTestSupport.h"
 
@@ -211,6 +212,9 @@ TEST_F(SettingsTest, LinkButtonReachesThePlatformOpenerByDefault) {
     Tap(Child(settings, "PrivacyButton"));
     ASSERT_EQ(sdk::link::LinkOpener::Recorded().size(), 1u);
     EXPECT_EQ(sdk::link::LinkOpener::Recorded()[0].rfind("https://", 0), 0u);
+    // ... and on to the device, which a phone would hand to its browser.
+    ASSERT_NE(platform::HeadlessDevice::Installed(), nullptr);
+    EXPECT_EQ(platform::HeadlessDevice::Installed()->OpenedUrls(), sdk::link::LinkOpener::Recorded());
     sdk::link::LinkOpener::Reset();
 }
 
