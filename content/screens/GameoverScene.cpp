@@ -15,7 +15,7 @@ namespace content {
 
 void BuildGameoverScene(Scene& scene) {
     // The room the player was caught in stays behind the card, dimmed by it.
-    BuildClassroom(scene, ClassroomLooks()[static_cast<size_t>(LastStageLook())]);
+    BuildClassroom(scene, ClassroomLooks()[static_cast<size_t>(LastStageLook())], LastStageRoom());
 
     auto* canvas = Canvas::Create("GameoverCanvas", 0);
     // Here a video would only retry as well, and skipping would lead back to the same stage:
