@@ -330,12 +330,6 @@ void LibraryRoom(Transform* root, const ClassroomLook& look, RoomShape shape) {
     Box("Top", counter->GetTransform(), {0.0f, 0.92f, 0.0f}, {1.0f, 0.05f, 0.55f}, wood);
     Box("Front", counter->GetTransform(), {0.0f, 0.46f, -0.25f}, {1.0f, 0.9f, 0.05f}, Shade(wood, 0.75f));
     Box("Returns", counter->GetTransform(), {-0.2f, 1.0f, 0.05f}, {0.3f, 0.12f, 0.22f}, {0.55f, 0.12f, 0.12f, 1.0f});
-    // Round lamps hanging over the tables.
-    for (float z : {1.0f, 3.4f, 5.6f}) {
-        Box("Cord", root, {0.0f, shape.ceiling - 0.3f, z}, {0.01f, 0.6f, 0.01f}, {0.2f, 0.2f, 0.2f, 1.0f});
-        auto* globe = Part("Globe", root, {0.0f, shape.ceiling - 0.7f, z}, props::SphereMesh(0.16f, 12), {1.0f, 0.96f, 0.84f, 1.0f});
-        globe->GetComponent<MeshRenderer>()->material->unlit = true;
-    }
 }
 
 // ---- the exam hall: wide and high, single desks well apart, a big clock, high windows
