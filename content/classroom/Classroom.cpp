@@ -238,6 +238,19 @@ void Desks(Transform* root) {
         }
 }
 
+// Where a row of long tables or benches stands across the room: the player's row (0) in one piece,
+// the rows ahead either side of an aisle down the middle, so the floor there shows his cone.
+struct Span {
+    float from, to;
+    float Middle() const { return (from + to) * 0.5f; }
+    float Width() const { return to - from; }
+};
+
+std::vector<Span> RowSpans(int row, float half, float aisleHalf) {
+    if (row == 0) return {{-half, half}};
+    return {{-half, -aisleHalf}, {aisleHalf, half}};
+}
+
 // ---- the library: narrow and tall, bookcases down the walls, long tables with lamps
 
 // A bookcase standing against a wall; `facing` turns it about y (0: its open side towards -z).
@@ -261,7 +274,7 @@ void Bookcase(Transform* root, glm::vec3 at, float facing, float width, float he
         // Books stand in runs of a few spines each, so a shelf is a handful of boxes.
         float x = -width * 0.5f + 0.035f;
         while (true) {
-            const float run = 0.07f + 0.12f * scatter.Next();
+            const float run = 0.12f + 0.16f * scatter.Next();
             if (x + run > width * 0.5f - 0.035f) break;
             const float tall = std::min(step - 0.06f, 0.22f + 0.1f * scatter.Next());
             const glm::vec4 colour = spines[int(scatter.Next() * 8.0f) % 8];
@@ -296,32 +309,37 @@ void LibraryRoom(Transform* root, const ClassroomLook& look, RoomShape shape) {
     WallSign(root, {0.0f, 2.55f, kFrontWall - 0.03f}, {1.3f, 0.3f}, "QUIET PLEASE", {0.20f, 0.30f, 0.24f, 1.0f},
              {0.96f, 0.92f, 0.78f, 1.0f});
 
-    // Long reading tables across the room, a green lamp on each between two places.
+    // Long reading tables across the room, a green lamp on each between two places. The player's
+    // table runs right across; the ones ahead leave an aisle down the middle, where his cone shows
+    // on the floor.
     const glm::vec4 wood{0.52f, 0.34f, 0.20f, 1.0f}, shade{0.10f, 0.42f, 0.26f, 1.0f}, brass{0.78f, 0.64f, 0.30f, 1.0f};
     const float half = shape.halfWidth - 0.55f;
     int variant = 1;
     for (int row = 0; row < 3; ++row) {
         const float z = 1.9f * float(row);
-        auto* table = Group("ReadingTable", root, {0.0f, 0.0f, z + 0.45f});
-        Transform* t = table->GetTransform();
-        Box("Top", t, {0.0f, kDeskTop - 0.02f, 0.0f}, {2 * half, 0.04f, 0.8f}, wood);
-        Box("Apron", t, {0.0f, kDeskTop - 0.09f, 0.0f}, {2 * half - 0.1f, 0.1f, 0.7f}, Shade(wood, 0.8f));
-        for (float x : {-half + 0.06f, half - 0.06f})
-            for (float dz : {-0.33f, 0.33f})
-                Box("Leg", t, {x, (kDeskTop - 0.04f) * 0.5f, dz}, {0.06f, kDeskTop - 0.04f, 0.06f}, Shade(wood, 0.7f));
-        for (float x : {-0.72f, 0.72f}) {
-            // Lamps stand on the far edge, off the middle, so the view to the board stays clear.
-            Part("LampFoot", t, {x, kDeskTop + 0.01f, 0.3f}, props::CylinderMesh(0.06f, 0.02f, 10), brass);
-            Box("LampStem", t, {x, kDeskTop + 0.16f, 0.3f}, {0.015f, 0.3f, 0.015f}, brass);
-            Box("LampShade", t, {x, kDeskTop + 0.32f, 0.24f}, {0.3f, 0.07f, 0.13f}, shade);
+        for (const Span& span : RowSpans(row, half, 0.4f)) {
+            auto* table = Group("ReadingTable", root, {span.Middle(), 0.0f, z + 0.45f});
+            Transform* t = table->GetTransform();
+            const float w = span.Width();
+            Box("Top", t, {0.0f, kDeskTop - 0.02f, 0.0f}, {w, 0.04f, 0.8f}, wood);
+            Box("Apron", t, {0.0f, kDeskTop - 0.09f, 0.0f}, {w - 0.1f, 0.1f, 0.7f}, Shade(wood, 0.8f));
+            for (float x : {-w * 0.5f + 0.06f, w * 0.5f - 0.06f})
+                for (float dz : {-0.33f, 0.33f})
+                    Box("Leg", t, {x, (kDeskTop - 0.04f) * 0.5f, dz}, {0.06f, kDeskTop - 0.04f, 0.06f}, Shade(wood, 0.7f));
         }
-        for (float x : {-1.05f, -0.45f, 0.45f, 1.05f}) {
+        for (float x : {-1.0f, 1.0f}) {
+            // Lamps stand on the far edge between two places, off the middle, so the view to the
+            // board stays clear.
+            Part("LampFoot", root, {x, kDeskTop + 0.01f, z + 0.75f}, props::CylinderMesh(0.06f, 0.02f, 10), brass);
+            Box("LampStem", root, {x, kDeskTop + 0.16f, z + 0.75f}, {0.015f, 0.3f, 0.015f}, brass);
+            Box("LampShade", root, {x, kDeskTop + 0.32f, z + 0.69f}, {0.3f, 0.07f, 0.13f}, shade);
+        }
+        for (float x : {-1.3f, -0.7f, 0.7f, 1.3f}) {
             if (std::abs(x) > half - 0.2f) continue;
             const glm::vec3 seat{x, 0.0f, z};
             auto* chair = Group("Chair", root, seat + glm::vec3(0.0f, 0.0f, -0.05f));
             Box("Seat", chair->GetTransform(), {0.0f, 0.44f, 0.0f}, {0.40f, 0.03f, 0.38f}, wood);
             Box("Back", chair->GetTransform(), {0.0f, 0.72f, -0.18f}, {0.40f, 0.34f, 0.03f}, Shade(wood, 0.85f));
-            if (row == 0 && std::abs(x) < 0.5f) continue; // the places either side of the player are free
             Classmate(root, seat, variant++);
         }
     }
@@ -428,8 +446,8 @@ void ScienceLabRoom(Transform* root, const ClassroomLook& look, RoomShape shape)
     Part("Flask", demo->GetTransform(), {-0.4f, 1.02f, 0.05f}, props::SphereMesh(0.08f, 10), {0.55f, 0.85f, 0.45f, 1.0f});
     Part("Beaker", demo->GetTransform(), {0.35f, 1.0f, 0.0f}, props::CylinderMesh(0.05f, 0.14f, 10), {0.60f, 0.75f, 0.95f, 1.0f});
 
-    // Benches run right across the room; each has a reagent shelf along its far edge with gas taps
-    // and a sink at its right end.
+    // Long benches across the room (the rows ahead either side of an aisle, as in the library);
+    // each has a reagent shelf along its far edge with gas taps and a sink on the right.
     const glm::vec4 top{0.20f, 0.22f, 0.25f, 1.0f}, body{0.78f, 0.80f, 0.78f, 1.0f};
     const float half = shape.halfWidth - 0.5f;
     const glm::vec4 bottles[] = {{0.85f, 0.35f, 0.25f, 1}, {0.35f, 0.65f, 0.85f, 1}, {0.95f, 0.85f, 0.35f, 1}, {0.45f, 0.78f, 0.45f, 1}};
@@ -437,34 +455,38 @@ void ScienceLabRoom(Transform* root, const ClassroomLook& look, RoomShape shape)
     int variant = 3;
     for (int row = 0; row < 4; ++row) {
         const float z = kRowStep * float(row);
-        auto* bench = Group("Bench", root, {0.0f, 0.0f, z + 0.45f});
-        Transform* b = bench->GetTransform();
-        Box("Top", b, {0.0f, kDeskTop - 0.02f, 0.0f}, {2 * half, 0.04f, 0.62f}, top);
-        // Cupboards under the far half leave room for knees on the near one.
-        Box("Cupboards", b, {0.0f, (kDeskTop - 0.04f) * 0.5f, 0.16f}, {2 * half - 0.04f, kDeskTop - 0.04f, 0.28f}, body);
-        for (float x : {-half + 0.02f, half - 0.02f})
-            Box("End", b, {x, (kDeskTop - 0.04f) * 0.5f, 0.0f}, {0.04f, kDeskTop - 0.04f, 0.6f}, body);
-        Box("ReagentShelf", b, {0.0f, kDeskTop + 0.06f, 0.27f}, {2 * half, 0.12f, 0.08f}, {0.70f, 0.58f, 0.40f, 1.0f});
-        for (float x = -half + 0.5f; x < half - 0.6f; x += 0.95f) {
-            if (std::abs(x) < 0.3f) continue;
-            Box("GasTap", b, {x, kDeskTop + 0.15f, 0.27f}, {0.03f, 0.06f, 0.03f}, {0.80f, 0.66f, 0.25f, 1.0f});
+        for (const Span& span : RowSpans(row, half, 0.45f)) {
+            auto* bench = Group("Bench", root, {span.Middle(), 0.0f, z + 0.45f});
+            Transform* b = bench->GetTransform();
+            const float w = span.Width();
+            Box("Top", b, {0.0f, kDeskTop - 0.02f, 0.0f}, {w, 0.04f, 0.62f}, top);
+            // Cupboards under the far half leave room for knees on the near one.
+            Box("Cupboards", b, {0.0f, (kDeskTop - 0.04f) * 0.5f, 0.16f}, {w - 0.04f, kDeskTop - 0.04f, 0.28f}, body);
+            for (float x : {-w * 0.5f + 0.02f, w * 0.5f - 0.02f})
+                Box("End", b, {x, (kDeskTop - 0.04f) * 0.5f, 0.0f}, {0.04f, kDeskTop - 0.04f, 0.6f}, body);
+            Box("ReagentShelf", b, {0.0f, kDeskTop + 0.06f, 0.27f}, {w, 0.12f, 0.08f}, {0.70f, 0.58f, 0.40f, 1.0f});
         }
-        // Bottles on the shelf, off the middle.
+        // Gas taps and bottles along the shelves, sink and tap on the right: placed from the
+        // row's middle, off the aisle.
+        const glm::vec3 at{0.0f, 0.0f, z + 0.45f};
+        for (float x = -half + 0.5f; x < half - 0.6f; x += 0.95f) {
+            if (std::abs(x) < 0.6f) continue;
+            Box("GasTap", root, at + glm::vec3(x, kDeskTop + 0.15f, 0.27f), {0.03f, 0.06f, 0.03f}, {0.80f, 0.66f, 0.25f, 1.0f});
+        }
         for (int i = 0; i < 5; ++i) {
             const float x = -half + 0.3f + (2 * half - 0.6f) * scatter.Next();
-            if (std::abs(x) < 0.45f) continue;
-            Part("Bottle", b, {x, kDeskTop + 0.17f, 0.27f}, props::CylinderMesh(0.025f, 0.1f, 8), bottles[i % 4]);
+            if (std::abs(x) < 0.6f) continue;
+            Part("Bottle", root, at + glm::vec3(x, kDeskTop + 0.17f, 0.27f), props::CylinderMesh(0.025f, 0.1f, 8), bottles[i % 4]);
         }
-        // The sink between two places on the right: a steel basin set into the top, and a
-        // swan-neck tap over it.
         const float sinkX = kColumnStep * 1.5f;
-        Box("Sink", b, {sinkX, kDeskTop + 0.001f, -0.02f}, {0.4f, 0.004f, 0.36f}, steel);
-        Box("Drain", b, {sinkX, kDeskTop + 0.004f, -0.02f}, {0.05f, 0.002f, 0.05f}, {0.2f, 0.2f, 0.22f, 1.0f});
-        Box("TapPost", b, {sinkX, kDeskTop + 0.2f, 0.2f}, {0.03f, 0.36f, 0.03f}, steel);
-        Box("TapNeck", b, {sinkX, kDeskTop + 0.37f, 0.1f}, {0.03f, 0.03f, 0.2f}, steel);
+        Box("Sink", root, at + glm::vec3(sinkX, kDeskTop + 0.001f, -0.02f), {0.4f, 0.004f, 0.36f}, steel);
+        Box("Drain", root, at + glm::vec3(sinkX, kDeskTop + 0.004f, -0.02f), {0.05f, 0.002f, 0.05f}, {0.2f, 0.2f, 0.22f, 1.0f});
+        Box("TapPost", root, at + glm::vec3(sinkX, kDeskTop + 0.2f, 0.2f), {0.03f, 0.36f, 0.03f}, steel);
+        Box("TapNeck", root, at + glm::vec3(sinkX, kDeskTop + 0.37f, 0.1f), {0.03f, 0.03f, 0.2f}, steel);
         for (int col = -2; col <= 2; ++col) {
             const glm::vec3 seat{kColumnStep * float(col), 0.0f, z};
-            if (row != 0 || col != 0) Stool(root, seat);
+            // No stool in the player's place (his eyes are there) nor in the aisle ahead.
+            if (col != 0) Stool(root, seat);
             if (col == 0) continue;
             Classmate(root, seat, variant++);
         }
