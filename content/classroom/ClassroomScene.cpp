@@ -145,7 +145,8 @@ void Build(Scene& scene, Script script) {
 
     auto* canvas = Canvas::Create("DebugCanvas", 10);
     auto* label = ui::Object("Label", canvas->GetTransform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 120.0f});
-    auto* text = ui::AddText(label, look.name + std::string(" ") + RoomName(RoomShown(script)) + ": hold an object while he writes; let go before he turns", 34.0f,
+    const std::string where = look.name + " " + RoomName(RoomShown(script));
+    auto* text = ui::AddText(label, where + ": hold an object while he writes; let go before he turns", 34.0f,
                              {1.0f, 1.0f, 1.0f, 1.0f}, true);
     text->SetAlignment(TextAnchor::MiddleCenter);
     // The label must not swallow touches meant for the room.
