@@ -32,21 +32,23 @@ namespace {
 
 constexpr int kStageCount = 30;
 int g_lastLook = 0;
+RoomKind g_lastRoom = RoomKind::Classroom;
 
 std::string StagePrefabName(int n) {
     std::string digits = std::to_string(n);
     return "Stage" + std::string(digits.size() < 2 ? 2 - digits.size() : 0, '0') + digits;
 }
 
-// Stage n: the classroom in its own look, with the desk slots and lift points handed to the
-// stage object.
+// Stage n: its kind of room (RoomForStage) in its own look, with the desk slots and lift points
+// handed to the stage object.
 GameObject* BuildStage(int n, Transform* parent) {
     const auto& looks = ClassroomLooks();
     g_lastLook = (n - 1) % static_cast<int>(looks.size());
+    g_lastRoom = RoomForStage(n);
     const ClassroomLook& look = looks[static_cast<size_t>(g_lastLook)];
     Scene* scene = SceneManager::GetActiveScene();
     GameObject* root = GameObject::Create(StagePrefabName(n), parent);
-    ClassroomRefs refs = BuildClassroom(*scene, look);
+    ClassroomRefs refs = BuildClassroom(*scene, look, g_lastRoom);
     if (refs.root) refs.root->GetTransform()->SetParent(root->GetTransform(), true);
 
     auto* stage = root->AddComponent<StageObject>();
@@ -62,6 +64,7 @@ GameObject* BuildStage(int n, Transform* parent) {
 } // namespace
 
 int LastStageLook() { return g_lastLook; }
+RoomKind LastStageRoom() { return g_lastRoom; }
 
 void RegisterMainGamePrefabs() {
     RegisterCheatObjectPrefabs();

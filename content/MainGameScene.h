@@ -1,4 +1,5 @@
 #pragma once
+#include "content/classroom/RoomKind.h"
 
 namespace engine { class Scene; }
 
@@ -10,4 +11,6 @@ void BuildMainGameScene(engine::Scene& scene);
 void RegisterMainGamePrefabs();
 // Index into ClassroomLooks() of the room the last stage was built in (0 before any).
 int LastStageLook();
+// The kind of room the last stage was built in (the classroom before any).
+RoomKind LastStageRoom();
 } // namespace content

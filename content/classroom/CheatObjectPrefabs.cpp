@@ -172,13 +172,68 @@ GameObject* Palm(Transform* parent) {
     return obj->GetGameObject();
 }
 
+// ---- ruler: a strip of paper taped along its back shows when it rolls over about its length.
+GameObject* Ruler(Transform* parent) {
+    const float w = 0.165f, h = 0.004f, d = 0.04f;
+    CheatObject* obj = Root("CheatRuler", parent, {w + 0.01f, 0.02f, d + 0.01f}, {0.0f, 0.005f, 0.0f}, 4, "CheatRuler");
+    // Rolling over is a half turn about x through the ruler's middle, so the body's origin sits
+    // at its centre.
+    auto* body = Group("Body", obj->GetTransform(), {0.0f, h * 0.5f, 0.0f});
+    Transform* b = body->GetTransform();
+    Box("Plastic", b, {0.0f, 0.0f, 0.0f}, {w, h, d}, {0.55f, 0.82f, 0.90f, 1.0f});
+    // Ticks along the near edge, longer every fifth, and the numbers' band along the far one.
+    for (int i = 0; i <= 15; ++i)
+        Box("Tick", b, {-w * 0.45f + w * 0.06f * float(i), h * 0.5f + 0.0002f, -d * 0.5f + (i % 5 == 0 ? 0.008f : 0.005f)},
+            {0.0008f, 0.0004f, i % 5 == 0 ? 0.016f : 0.01f}, {0.12f, 0.14f, 0.20f, 1.0f});
+    Box("Band", b, {0.0f, h * 0.5f + 0.0002f, d * 0.3f}, {w * 0.9f, 0.0004f, 0.004f}, {0.12f, 0.14f, 0.20f, 1.0f});
+    auto* back = Group("Back", b, {0.0f, -h * 0.5f - 0.0005f, 0.0f});
+    back->GetTransform()->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(1, 0, 0)));
+    const float stripW = w * 0.94f, stripD = d * 0.86f, stripT = 0.0005f;
+    WritingGround(Box("Tape", back->GetTransform(), {0.0f, stripT * 0.5f, 0.0f}, {stripW, stripT, stripD}, kPaper));
+    auto* face = Group("Face", back->GetTransform(), {0.0f, stripT, 0.0f});
+    Writing(obj, face->GetTransform(), "cm", kPencil, stripW, stripD);
+    back->SetActive(false);
+    return obj->GetGameObject();
+}
+
+// ---- calculator: its slide-on cover, hinged along the left edge, swings open like a book; a slip
+// is tucked inside the cover.
+GameObject* Calculator(Transform* parent) {
+    const float w = 0.08f, h = 0.014f, d = 0.12f, coverT = 0.004f;
+    CheatObject* obj = Root("CheatCalculator", parent, {w + 0.01f, h + coverT + 0.02f, d + 0.01f},
+                            {0.0f, (h + coverT) * 0.5f, 0.0f}, 5, "CheatCalculator");
+    Transform* root = obj->GetTransform();
+    const glm::vec4 shell{0.22f, 0.23f, 0.26f, 1.0f}, key{0.80f, 0.80f, 0.82f, 1.0f};
+    Box("Case", root, {0.0f, h * 0.5f, 0.0f}, {w, h, d}, shell);
+    Box("Screen", root, {0.0f, h + 0.0005f, d * 0.3f}, {w * 0.8f, 0.001f, d * 0.2f}, {0.62f, 0.70f, 0.58f, 1.0f});
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            Box("Key", root, {-w * 0.33f + w * 0.22f * float(c), h + 0.001f, d * 0.08f - d * 0.14f * float(r)},
+                {w * 0.15f, 0.002f, d * 0.09f}, c == 3 ? glm::vec4{0.90f, 0.50f, 0.20f, 1.0f} : key);
+    // The cover turns about its hinge on the case's left edge.
+    auto* cover = Group("Cover", root, {-w * 0.5f, h + coverT * 0.5f, 0.0f});
+    Transform* c = cover->GetTransform();
+    Box("CoverShell", c, {w * 0.5f, 0.0f, 0.0f}, {w + 0.003f, coverT, d + 0.003f}, {0.70f, 0.18f, 0.22f, 1.0f});
+    Box("Brand", c, {w * 0.5f, coverT * 0.5f + 0.0003f, d * 0.32f}, {w * 0.5f, 0.0005f, 0.01f}, {0.92f, 0.88f, 0.80f, 1.0f});
+    // The slip lies on the cover's inside, which faces up once the cover lies open.
+    auto* inside = Group("Inside", c, {w * 0.5f, -coverT * 0.5f - 0.0005f, 0.0f});
+    inside->GetTransform()->SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+    const float slipW = w * 0.92f, slipD = d * 0.9f, slipT = 0.0005f;
+    WritingGround(Box("Slip", inside->GetTransform(), {0.0f, slipT * 0.5f, 0.0f}, {slipW, slipT, slipD}, kPaper));
+    auto* face = Group("Face", inside->GetTransform(), {0.0f, slipT, 0.0f});
+    Writing(obj, face->GetTransform(), "= ?", kPencil, slipW, slipD);
+    inside->SetActive(false);
+    return obj->GetGameObject();
+}
+
 struct Template {
     const char* name;
     std::function<GameObject*(Transform*)> build;
 };
 const std::vector<Template>& Templates() {
     static const std::vector<Template> t = {
-        {"CheatPencilCase", PencilCase}, {"CheatNote", Note}, {"CheatEraser", Eraser}, {"CheatPalm", Palm}};
+        {"CheatPencilCase", PencilCase}, {"CheatNote", Note},           {"CheatEraser", Eraser},
+        {"CheatPalm", Palm},             {"CheatRuler", Ruler},         {"CheatCalculator", Calculator}};
     return t;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 #include "content/classroom/ClassroomLook.h"
 #include "content/classroom/ClassroomTuning.h"
+#include "content/classroom/RoomKind.h"
 
 namespace engine {
 class Camera;
@@ -32,11 +33,14 @@ struct ClassroomRefs {
     std::vector<engine::Transform*> liftPoints;
 };
 
-// Builds the classroom seen from the player's seat (portrait) into the scene being built, in
-// the given look, with the watcher's timings and the pull from `tuning`. Sets the render
-// settings' sky and light to the look's.
-ClassroomRefs BuildClassroom(engine::Scene& scene, const ClassroomLook& look, const ClassroomTuning& tuning);
+// Builds a room of the given kind seen from the player's seat (portrait) into the scene being
+// built, in the given look, with the watcher's timings and the pull from `tuning`. Sets the
+// render settings' sky and light to the look's. The seat, the desk slots, the lift points and the
+// watcher stand in the same places in every kind. Nothing built here moves but the watcher and
+// his cone, so the room is still geometry the renderer draws once.
+ClassroomRefs BuildClassroom(engine::Scene& scene, const ClassroomLook& look, const ClassroomTuning& tuning,
+                             RoomKind room = RoomKind::Classroom);
 // The same with the tuning of assets/Data/classroom_tuning.json.
-ClassroomRefs BuildClassroom(engine::Scene& scene, const ClassroomLook& look);
+ClassroomRefs BuildClassroom(engine::Scene& scene, const ClassroomLook& look, RoomKind room = RoomKind::Classroom);
 
 } // namespace content

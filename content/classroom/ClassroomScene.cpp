@@ -5,6 +5,7 @@
 #include "content/UiKit.h"
 #include "content/classroom/CheatObjectPrefabs.h"
 #include "content/classroom/Classroom.h"
+#include "content/classroom/RoomKind.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -29,13 +30,34 @@ namespace {
 enum class Script { None, Pull, Catch };
 
 int g_lookIndex = -1;
+bool g_lookChosen = false;
 
+// CRIBSHEET_LOOK=N shows the room and look of stage N + 1 (the looks are indexed from 0).
 int LookIndex() {
     if (g_lookIndex < 0) {
         const char* env = std::getenv("CRIBSHEET_LOOK");
+        g_lookChosen = env != nullptr;
         g_lookIndex = env ? std::max(0, std::atoi(env)) : 0;
     }
     return g_lookIndex % static_cast<int>(ClassroomLooks().size());
+}
+
+// The room of the stage whose look is shown; the scripted scenes keep the classroom unless a look
+// was asked for.
+RoomKind RoomShown(Script script) {
+    LookIndex();
+    if (script != Script::None && !g_lookChosen) return RoomKind::Classroom;
+    return RoomForStage(g_lookIndex + 1);
+}
+
+// CRIBSHEET_PULL=CheatRuler (a template's name) puts that object in the answer slot of the
+// scripted pull; the note otherwise, or when the name is no template.
+int AnswerTemplate() {
+    const auto& names = CheatObjectPrefabNames();
+    if (const char* env = std::getenv("CRIBSHEET_PULL"))
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == env) return static_cast<int>(i);
+    return 1;
 }
 
 // Holds finger 0 on one object from `downAt` seconds on, through the real touch path. Created
@@ -74,9 +96,10 @@ struct Restarter : Behaviour {
 
 void Build(Scene& scene, Script script) {
     RegisterCheatObjectPrefabs();
-    const ClassroomLook& look = ClassroomLooks()[static_cast<size_t>(script == Script::None ? LookIndex() : 0)];
+    const int lookIndex = LookIndex();
+    const ClassroomLook& look = ClassroomLooks()[static_cast<size_t>(script == Script::None || g_lookChosen ? lookIndex : 0)];
     ScriptedFinger* finger = script != Script::None ? GameObject::Create("ScriptedFinger")->AddComponent<ScriptedFinger>() : nullptr;
-    ClassroomRefs refs = BuildClassroom(scene, look);
+    ClassroomRefs refs = BuildClassroom(scene, look, RoomShown(script));
     refs.cameraManager->SwitchCamera(CameraType::Default);
 
     // A stand-in for the stage: one question whose answer sits in the middle slot.
@@ -93,7 +116,11 @@ void Build(Scene& scene, Script script) {
     const bool threeSlots = script != Script::None || LookIndex() % 2 == 0;
     Transform* slots = threeSlots ? refs.slotsThree : refs.slotsTwo;
     const auto& names = CheatObjectPrefabNames();
-    const int layoutThree[3][2] = {{0, 1}, {1, 0}, {3, 4}}; // template, mark
+    int layoutThree[3][2] = {{0, 1}, {1, 0}, {3, 4}}; // template, mark
+    layoutThree[1][0] = AnswerTemplate();
+    // The others keep clear of the answer's template.
+    for (int i : {0, 2})
+        if (layoutThree[i][0] == layoutThree[1][0]) layoutThree[i][0] = 1;
     const int layoutTwo[2][2] = {{2, 2}, {3, 0}};
     CheatObject* answer = nullptr;
     for (int i = 0; i < slots->ChildCount(); ++i) {
@@ -118,7 +145,8 @@ void Build(Scene& scene, Script script) {
 
     auto* canvas = Canvas::Create("DebugCanvas", 10);
     auto* label = ui::Object("Label", canvas->GetTransform(), {0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 120.0f});
-    auto* text = ui::AddText(label, look.name + ": hold an object while he writes; let go before he turns", 34.0f,
+    const std::string where = look.name + " " + RoomName(RoomShown(script));
+    auto* text = ui::AddText(label, where + ": hold an object while he writes; let go before he turns", 34.0f,
                              {1.0f, 1.0f, 1.0f, 1.0f}, true);
     text->SetAlignment(TextAnchor::MiddleCenter);
     // The label must not swallow touches meant for the room.

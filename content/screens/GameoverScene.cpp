@@ -15,7 +15,7 @@ namespace content {
 
 void BuildGameoverScene(Scene& scene) {
     // The room the player was caught in stays behind the card, dimmed by it.
-    BuildClassroom(scene, ClassroomLooks()[static_cast<size_t>(LastStageLook())]);
+    BuildClassroom(scene, ClassroomLooks()[static_cast<size_t>(LastStageLook())], LastStageRoom());
 
     auto* canvas = Canvas::Create("GameoverCanvas", 0);
     // No video here: nothing gives this scene a rewarded advert, so the button would do nothing.

@@ -126,7 +126,7 @@ const SettingRule* SettingsTable::Find(std::string_view key) {
 }
 
 bool SettingsTable::IsOtherVariable(std::string_view name) {
-    return name == "CRIBSHEET_LOOK" || name == "CRIBSHEET_ASSETS";
+    return name == "CRIBSHEET_LOOK" || name == "CRIBSHEET_PULL" || name == "CRIBSHEET_ASSETS";
 }
 
 } // namespace TQUL::Config

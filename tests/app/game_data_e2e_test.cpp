@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "content/classroom/CheatObjectPrefabs.h"
 #include "engine/prefs/Prefs.h"
 #include "support/Binary.h"
 
@@ -161,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                    0, {kLayouts, "object 99 is not in Data/CheatObjDataBase.json", "skipped"}},
         DamageCase{"EveryLayoutNamingObject99",
                    [](const fs::path& a) {
-                       for (const char* o : {"\"obj\": 0", "\"obj\": 1", "\"obj\": 2", "\"obj\": 3"}) ReplaceAll(a / kLayouts, o, "\"obj\": 99");
+                       // Every object the list holds, however many the game ships.
+                       for (size_t o = 0; o < content::CheatObjectPrefabNames().size(); ++o)
+                           ReplaceAll(a / kLayouts, "\"obj\": " + std::to_string(o), "\"obj\": 99");
                    },
                    kUnplayable, {kLayouts, "no layout can be played", "object 99"}},
         DamageCase{"LayoutGroupIdZero",

@@ -2,11 +2,13 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "content/classroom/CheatObjectPrefabs.h"
 #include "content/classroom/Classroom.h"
+#include "content/classroom/RoomKind.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -62,24 +64,35 @@ TEST(ContrastRatio, MatchesTheKnownValues) {
         EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << cstest::Describe(c.a) << " on " << cstest::Describe(c.b);
 }
 
-// ---- the answer as drawn, in every look on every object
+// ---- the answer as drawn, in every look on every object, in every room
 
 struct ContrastCase {
     size_t look;
     size_t object;
+    RoomKind room = RoomKind::Classroom;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<ContrastCase>& info) {
     std::string name = ClassroomLooks()[info.param.look].name + "_" + CheatObjectPrefabNames()[info.param.object];
+    if (info.param.room != RoomKind::Classroom) name = std::string(RoomName(info.param.room)) + "_" + name;
     name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }),
                name.end());
     return name;
 }
 
+// Every look in the classroom, and in each other room the looks its stages wear (the looks and
+// the rooms repeat well within the first 120 stages).
 std::vector<ContrastCase> EveryLookAndObject() {
     std::vector<ContrastCase> cases;
     for (size_t l = 0; l < ClassroomLooks().size(); ++l)
         for (size_t o = 0; o < CheatObjectPrefabNames().size(); ++o) cases.push_back({l, o});
+    std::set<std::pair<RoomKind, size_t>> met;
+    for (int stage = 1; stage <= 120; ++stage) {
+        const RoomKind room = RoomForStage(stage);
+        const size_t look = static_cast<size_t>(stage - 1) % ClassroomLooks().size();
+        if (room == RoomKind::Classroom || !met.insert({room, look}).second) continue;
+        for (size_t o = 0; o < CheatObjectPrefabNames().size(); ++o) cases.push_back({look, o, room});
+    }
     return cases;
 }
 
@@ -103,7 +116,8 @@ protected:
         if (!World::System<AnimatorSystem>()) World::AddSystem(std::make_unique<AnimatorSystem>());
         RegisterCheatObjectPrefabs();
         const ClassroomLook& look = ClassroomLooks()[GetParam().look];
-        SceneManager::Register("Room", [this, &look](Scene& s) { refs = BuildClassroom(s, look); });
+        const RoomKind room = GetParam().room;
+        SceneManager::Register("Room", [this, &look, room](Scene& s) { refs = BuildClassroom(s, look, room); });
         SceneManager::LoadScene("Room");
         Step(2);
         ASSERT_NE(refs.player, nullptr);

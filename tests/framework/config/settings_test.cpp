@@ -225,6 +225,7 @@ TEST_F(SettingsTest, UnknownKeysAreNamedOnceEachAndIgnored) {
     Write(data, {{"ads_interstitial_secs", 3}, {"ads_fill_rate", 0.5}});
     const ScopedEnv typo("CRIBSHEET_TIME_TOTAL_TIMEOUT", "100");
     const ScopedEnv look("CRIBSHEET_LOOK", "2"); // a developer scene's own switch, not a setting
+    const ScopedEnv pull("CRIBSHEET_PULL", "CheatRuler"); // the same
     const ScopedEnv assets("CRIBSHEET_ASSETS", "/tmp"); // where the game reads its data from
     Load();
     ASSERT_EQ(Settings::Problems().size(), 2u) << ::testing::PrintToString(Settings::Problems());
