@@ -218,23 +218,21 @@ void BuildTitleShopScene(Scene&) {
 }
 
 void BuildTitleCapsuleScene(Scene&) {
-    const CapsuleRoom room = BuildCapsuleRoom("CAPSULE MACHINE");
+    const CapsuleRoom room = BuildCapsuleRoom("CAPSULES");
     Transform* c = room.canvas;
     auto* corner = GameObject::Create("CapsuleCorner")->AddComponent<CapsuleCorner>();
     corner->machine = Ref<GachaPon>(room.machine);
     corner->status = Label(Node(c, "Status", {0.5f, 1.0f}, {0.0f, -215.0f}, {1000.0f, 70.0f}), "A new look in every capsule!",
                            44.0f, colors::SoftInk);
-    GameObject* pill = Node(c, "CoinPill", {0.5f, 1.0f}, {0.0f, -320.0f}, {420.0f, 100.0f});
+    GameObject* pill = Node(c, "CoinPill", {0.5f, 0.0f}, {0.0f, 450.0f}, {420.0f, 100.0f});
     RoundPanel(pill, {1.0f, 1.0f, 1.0f, 0.85f}, 60)->SetRaycastTarget(false);
     auto* coins = CoinReadout(pill->GetTransform(), "CoinView", {0.5f, 0.5f}, {0.0f, 0.0f}, 72.0f);
     coins->SetFullBelow(kCoinsInFullBelow);
     corner->coins = coins;
     Button* back = LabelButton(c, "BackButton", "\xE2\x97\x80", colors::Alarm, {0.0f, 1.0f}, {110.0f, -110.0f}, {140.0f, 130.0f},
                                60.0f);
-    Button* turn = LabelButton(c, "TurnButton", "TURN  " + std::to_string(CapsuleTurn::COST), colors::Alarm, {0.5f, 0.0f},
-                               {0.0f, 150.0f}, {520.0f, 140.0f}, 64.0f);
-    GameObject* coinIcon = Node(turn->GetTransform(), "Coin", {0.0f, 0.5f}, {300.0f, 0.0f}, {56.0f, 56.0f});
-    ui::AddImage(Rect(coinIcon), colors::White, shopart::Coin())->SetRaycastTarget(false);
+    Button* turn = LabelButton(c, "TurnButton", "TURN \xC2\xB7 " + std::to_string(CapsuleTurn::COST) + " COINS", colors::Alarm,
+                               {0.5f, 0.0f}, {0.0f, 280.0f}, {680.0f, 140.0f}, 56.0f); // clear of the banner
     corner->card = BuildResultCard(c);
 
     Ref<CapsuleCorner> self(corner);

@@ -1,14 +1,28 @@
 #include "game/ui/shop/SkinChoice.h"
 
 #include <cmath>
+#include <exception>
 #include "engine/core/Debug.h"
 #include "framework/data/MasterShopData.h"
-#include "framework/loader/MasterDataLoader.h"
+#include "framework/loader/CSVLoader.h"
 #include "game/data/User.h"
 
 void SkinChoice::LoadShopRows() {
     if (!MasterShopData::Column.empty()) return;
-    TQUL::Loader::MasterDataLoader::LoadMasterData<MasterShopData>(MasterShopData::AllData, MasterShopData::Path);
+    // Read straight from the file, so the shop's rules hold from the first frame of any scene.
+    std::vector<MasterShopData> rows;
+    try {
+        for (const auto& row : TQUL::Loader::CSVLoader::Load(MasterShopData::Path)) {
+            MasterShopData record;
+            record.Input(row);
+            rows.push_back(record);
+        }
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("Shop: " + MasterShopData::Path + ": " + e.what() + "; the shop has no rows");
+        MasterShopData::Column.clear();
+        rows.clear();
+    }
+    MasterShopData::AllData = std::move(rows);
     MasterShopData::FormatData();
     if (MasterShopData::FormattedData.empty())
         engine::Debug::LogWarning("Shop: no rows in " + MasterShopData::Path + "; every item shows as owned");
