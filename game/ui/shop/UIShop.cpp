@@ -304,7 +304,12 @@ void UIShop::SwitchSelectingBtn() {
     const int page = PageID(t);
     for (int k = 0; k < slots; ++k) {
         ListBtn* s = Slot(t, k);
-        if (!s || Wrap(GetItemID(t, k, page), count) != selected) continue;
+        if (!s) continue;
+        // Unframed too: a tab first drawn with a selection has no earlier frames to take down.
+        if (Wrap(GetItemID(t, k, page), count) != selected) {
+            s->Select(false);
+            continue;
+        }
         s->Select(true);
         _selectingItemBtnList.emplace_back(s);
     }
