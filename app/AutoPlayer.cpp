@@ -31,6 +31,10 @@
 #include "game/ui/retry/UIRetry.h"
 #include "game/ui/reward/UIReward.h"
 #include "game/ui/title/UITitle.h"
+#include "framework/ui/BtnOnOff.h"
+#include "game/ui/shop/ListBtn.h"
+#include "game/ui/shop/SkinChoice.h"
+#include "game/ui/shop/UIShop.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/MediationNetwork.h"
 #include "sdk/review/ReviewPrompt.h"
@@ -82,6 +86,13 @@ struct Bot {
     int mainLoads = 0;     // completed loads of the main scene
     int stopAtLoads = -1;  // quit once this many have completed
     int loadHook = -1;
+
+    // Shopping: a visit is due after a won stage; the look it is for; what was bought.
+    bool shopDue = false;
+    bool shopping = false;
+    SkinChoice::Item shopFor;
+    int shopTaps = 0;
+    std::vector<SkinChoice::Item> purchases;
 
     // An advert or review prompt on screen.
     engine::Ref<sdk::ads::AdOverlay> ad;
@@ -423,6 +434,7 @@ void OnStageEnded(bool win, int stage, int score, int questions) {
     Up();
     ++b.ended;
     (win ? b.wins : b.losses) += 1;
+    if (win && b.opt.shop) b.shopDue = true;
     const double seconds = engine::Time::TimeSinceStart() - b.playStart;
     b.playedSeconds += seconds;
     if (b.opt.printStages) {
@@ -437,6 +449,82 @@ void OnStageEnded(bool win, int stage, int score, int questions) {
         b.stopAfterLoad = true;
         b.stopAtLoads = b.mainLoads + 1;
     }
+}
+
+// At the title after a won stage: go shopping when the coins cover the cheapest look not owned.
+bool MaybeGoShopping(UITemplate::UITitle& title) {
+    Bot& b = B();
+    if (!b.shopDue) return false;
+    SkinChoice::LoadShopRows();
+    const auto cheapest = SkinChoice::CheapestNotOwned();
+    if (!cheapest || User::Data::Coin < static_cast<float>(cheapest->price)) {
+        b.shopDue = false;
+        return false;
+    }
+    // The finger first comes off whatever it last touched; the visit waits for the button.
+    if (!TapButton(title.SkinButton())) return true;
+    b.shopDue = false;
+    b.shopping = true;
+    b.shopFor = *cheapest;
+    b.shopTaps = 0;
+    return true;
+}
+
+// In the shop, one tap a step, as a player would: the tab, the page, the item, BUY, USE, home.
+void Shop() {
+    Bot& b = B();
+    UIShop* shop = UIShop::Inst();
+    if (!shop) return;
+    // A shop that does not answer is left rather than tapped for ever.
+    constexpr int MAX_TAPS = 40;
+    const SkinChoice::Item want = b.shopFor;
+    auto leave = [&] {
+        if (TapButton(shop->HomeButton.Get())) b.shopping = false;
+    };
+    if (!b.shopping || ++b.shopTaps > MAX_TAPS) {
+        leave();
+        return;
+    }
+    const size_t tab = static_cast<size_t>(want.type);
+    if (tab >= shop->ItemLists.size() || tab >= shop->TabBtnList.size()) {
+        leave();
+        return;
+    }
+    const int slots = static_cast<int>(shop->ItemLists[tab].List.size());
+    if (slots == 0) {
+        leave();
+        return;
+    }
+    if (shop->TabID() != want.type) {
+        if (!shop->TabBtnList[tab].List.empty()) TapButton(shop->TabBtnList[tab].List.front().Get());
+        return;
+    }
+    if (shop->PageID(want.type) != want.id / slots) {
+        if (!shop->PageSendBtnList.empty()) TapButton(shop->PageSendBtnList.front().Get());
+        return;
+    }
+    const bool selected = shop->isExistSelectData(want.type) &&
+                          shop->GetItemID(want.type, shop->_selectBtnID(), shop->_selectPageID()) == want.id;
+    if (!selected) {
+        if (ListBtn* slot = shop->ItemLists[tab].List[static_cast<size_t>(want.id % slots)].Get()) TapButton(slot->Btn.Get());
+        return;
+    }
+    if (!SkinChoice::IsOwned(want.type, want.id)) {
+        TapButton(shop->GetBuyBtn());
+        return;
+    }
+    if (SkinChoice::InUse(want.type) != want.id) {
+        if (!shop->UseBtnList.empty())
+            if (BtnOnOff* use = shop->UseBtnList.front().Get()) TapButton(use->Btn.Get());
+        return;
+    }
+    // Bought and in use: both are saved by now.
+    b.purchases.push_back(want);
+    std::printf("purchase: tab %d, item %d, %d coins, coins left %lld, in use\n", want.type, want.id, want.price,
+                static_cast<long long>(User::Data::Coin));
+    std::fflush(stdout);
+    b.shopping = false;
+    leave();
 }
 
 } // namespace
@@ -466,6 +554,12 @@ std::string AutoPlayer::SummaryJson() {
                      {"coins", static_cast<int64_t>(User::Data::Coin)},
                      {"question_id", User::Data::QuestionID},
                      {"ads_mid_question", b.adsMidQuestion}};
+    if (b.opt.shop) {
+        nlohmann::json bought = nlohmann::json::array();
+        for (const SkinChoice::Item& item : b.purchases)
+            bought.push_back({{"tab", item.type}, {"item", item.id}, {"price", item.price}});
+        j["purchases"] = bought;
+    }
     // Rounded to the tenth, as the stage lines print it.
     j["mean_stage_s"] = b.ended > 0 ? nlohmann::json(std::round(b.playedSeconds / b.ended * 10.0) / 10.0) : nlohmann::json(nullptr);
     return j.dump();
@@ -496,12 +590,17 @@ void AutoPlayer::Tick() {
         if (auto* retry = engine::World::FindObjectOfType<UITemplate::UIRetry>()) TapButton(retry->RetryButton());
         return;
     }
+    if (InScene(GameSceneManager::SHOP_SCENE)) {
+        Shop();
+        return;
+    }
     if (!InScene("MainGame")) return;
     const auto phase = GameParams::State::Inst->Phase;
     GameSceneManager* gsm = GameSceneManager::Inst;
     if (phase == GameParams::Phase::START) {
         UITemplate::UITitle* title = gsm ? gsm->UITitle() : nullptr;
         if (Shown(title)) {
+            if (MaybeGoShopping(*title)) return;
             // Anywhere on the title but its buttons begins the game.
             if (Tap({540.0f, 760.0f})) b.playStart = engine::Time::TimeSinceStart();
         }

@@ -23,6 +23,10 @@ public:
         int stages = -1; // stop after this many stages have ended; -1: never
         uint64_t seed = 1;
         bool printStages = true; // one line on stdout as each stage ends
+        // After a won stage, when the coins cover the cheapest look not owned, the bot goes from
+        // the title to the shop, buys that look, puts it in use and comes back (a line on stdout
+        // once it is in use).
+        bool shop = false;
     };
 
     // Installs the bot; call before the frame loop.
@@ -34,6 +38,7 @@ public:
     static int StagesEnded();
 
     // The one-line JSON summary printed at the end; "mean_stage_s" is the mean play time of the
-    // stages ended (null before the first).
+    // stages ended (null before the first); "purchases" lists what the bot bought, in order
+    // (tab, item, price), when it shops.
     static std::string SummaryJson();
 };

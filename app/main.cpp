@@ -119,6 +119,7 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
     CLI::App cli{"CribSheet: sit the exam, cheat, don't get caught."};
     bool headless = false, realtime = false, dumpStore = false, verbose = false, autoplay = false, frameStats = false;
+    bool botShop = false;
     float botRisk = 0.0f, botReaction = 0.3f;
     std::string botStyle = "careful";
     int stages = -1;
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"careful", "reactive"}));
     cli.add_option("--bot-reaction", botReaction, "with --bot-style reactive: seconds from the question mark to letting go")
         ->check(NumberFromTo(0.0f, 10.0f));
+    cli.add_flag("--bot-shop", botShop, "with --autoplay: after a won stage the bot buys the cheapest look it can afford and uses it");
     cli.add_option("--stages", stages, "with --autoplay: stop after N stages and print a JSON summary")->check(WholeAtLeast(1));
     cli.add_flag("--dump-store", dumpStore, "print every key of the save store as JSON lines and exit");
     cli.add_option("--window", window, "window size in screen pixels, WxH (default: a phone shape that fits the display)");
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
         return CommandLineExit(cli, e);
     }
     if (cli.count("--stages") > 0 && !autoplay) return Refuse("--stages counts the bot's stages; it needs --autoplay");
+    if (botShop && !autoplay) return Refuse("--bot-shop sends the bot shopping; it needs --autoplay");
     if (cli.count("--bot-style") > 0 && !autoplay) return Refuse("--bot-style chooses how the bot plays; it needs --autoplay");
     if (cli.count("--bot-reaction") > 0 && botStyle != "reactive")
         return Refuse("--bot-reaction is the reactive bot's; it needs --bot-style reactive");
@@ -234,6 +237,7 @@ int main(int argc, char** argv) {
         bot.risk = botRisk;
         bot.reaction = botReaction;
         bot.stages = stages;
+        bot.shop = botShop;
         bot.seed = seed >= 0 ? static_cast<uint64_t>(seed) : 1;
         AutoPlayer::Start(bot);
         onFrame = [] { AutoPlayer::Tick(); };

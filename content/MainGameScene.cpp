@@ -7,6 +7,7 @@
 #include "content/classroom/CheatObjectPrefabs.h"
 #include "content/classroom/Classroom.h"
 #include "content/classroom/ClassroomLook.h"
+#include "content/classroom/DeskSkins.h"
 #include "content/screens/ScreenKit.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +51,7 @@ GameObject* BuildStage(int n, Transform* parent) {
     GameObject* root = GameObject::Create(StagePrefabName(n), parent);
     ClassroomRefs refs = BuildClassroom(*scene, look, g_lastRoom);
     if (refs.root) refs.root->GetTransform()->SetParent(root->GetTransform(), true);
+    if (refs.root && refs.slotsTwo) deskskins::DressDesk(refs.root, refs.slotsTwo->GetGameObject());
 
     auto* stage = root->AddComponent<StageObject>();
     stage->_sky = SkyMaterial{look.skyTop, look.skyBottom};

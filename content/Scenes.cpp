@@ -22,6 +22,7 @@ void RegisterAll() {
     RegisterScreensDebugScene();
     RegisterShopDebugScene();
     RegisterCapsuleScene();
+    RegisterTitleScenes();
     RegisterClassroomScenes();
     RegisterDialogPrefabs();
     RegisterMainGamePrefabs();

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -43,6 +46,24 @@ UITemplate::UISettings* BuildSettingsWindow(engine::GameObject& canvas);
 // button. Built under `parent` (a full-screen object of a canvas); returns the screen's root,
 // which carries the UIShop. Nothing in the game opens it.
 engine::GameObject* BuildShopScreen(engine::Transform* parent);
+// The shop as players get it: a USE button for owned items, each tab opening on the look in use,
+// and free coins only through `freeCoins`.
+struct ShopScreenOptions {
+    bool useButton = false;
+    bool selectInUse = false;
+    struct FreeCoins {
+        std::string caption;
+        // Asked at each press; calls back true when the coins are earned.
+        std::function<void(std::function<void(bool)>)> grant;
+    };
+    std::optional<FreeCoins> freeCoins; // absent: the button grants at once
+};
+engine::GameObject* BuildShopScreen(engine::Transform* parent, const ShopScreenOptions& options);
+// "TitleShop": the shop opened from the title; its home button goes back to the title.
+void BuildTitleShopScene(engine::Scene& scene);
+// "TitleCapsule": the capsule machine opened from the title, a turn for CAPSULE_COST coins.
+void BuildTitleCapsuleScene(engine::Scene& scene);
+void RegisterTitleScenes();
 // "Shop": the shop opened through the screen registry over the player's own records, with the
 // shop rows read from MasterData/data_shop, for trying tabs, pages, buying and free coins.
 void BuildShopDebugScene(engine::Scene& scene);

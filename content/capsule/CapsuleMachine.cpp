@@ -368,9 +368,8 @@ GachaPon* BuildCapsuleMachine(Transform* parent) {
     return machine;
 }
 
-void BuildCapsuleScene(Scene&) {
+CapsuleRoom BuildCapsuleRoom(const std::string& heading) {
     if (!Prefab::Has(kOpenEffect)) Prefab::Register(kOpenEffect, BuildOpenEffect);
-    if (!Prefab::Has(kSystemMessagePrefab)) RegisterDialogPrefabs();
 
     auto* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
@@ -395,9 +394,7 @@ void BuildCapsuleScene(Scene&) {
 
     auto* canvas = Canvas::Create("CapsuleCanvas", 0);
     Transform* c = canvas->GetTransform();
-    Label(Node(c, "Title", {0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 110.0f}), "CAPSULE MACHINE", 84.0f, colors::Ink, true);
-    Text* status = Label(Node(c, "Status", {0.5f, 1.0f}, {0.0f, -215.0f}, {1000.0f, 70.0f}), "", 46.0f, colors::SoftInk);
-    Button* turn = LabelButton(c, "Turn", "TURN", colors::Alarm, {0.5f, 0.0f}, {0.0f, 150.0f}, {420.0f, 130.0f}, 64.0f);
+    Label(Node(c, "Title", {0.5f, 1.0f}, {0.0f, -120.0f}, {1000.0f, 110.0f}), heading, 84.0f, colors::Ink, true);
 
     // The opening effect shows at the effect layer's origin: put it on the opening point.
     const float openingY = kMachinePos.y + kOpeningY * kMachineScale;
@@ -405,13 +402,22 @@ void BuildCapsuleScene(Scene&) {
     auto* effects = GameObject::Create("EffectManager")->AddComponent<EffectManager>();
     effects->EffectStage2D = Ref<GameObject>(effects2D);
     effects->EffOpenPon = kOpenEffect;
+    return {machine, c};
+}
+
+void BuildCapsuleScene(Scene&) {
+    if (!Prefab::Has(kSystemMessagePrefab)) RegisterDialogPrefabs();
+    const CapsuleRoom room = BuildCapsuleRoom("CAPSULE MACHINE");
+    Transform* c = room.canvas;
+    Text* status = Label(Node(c, "Status", {0.5f, 1.0f}, {0.0f, -215.0f}, {1000.0f, 70.0f}), "", 46.0f, colors::SoftInk);
+    Button* turn = LabelButton(c, "Turn", "TURN", colors::Alarm, {0.5f, 0.0f}, {0.0f, 150.0f}, {420.0f, 130.0f}, 64.0f);
 
     // Opened on its own the scene brings its toast line; beside the common scene it uses the one
     // that lives for the run (a second would take over the line and leave none when it goes).
     if (!TQUL::Utils::SystemMessage::Inst()) Prefab::Instantiate(kSystemMessagePrefab);
 
     auto* panel = GameObject::Create("CapsulePanel")->AddComponent<CapsulePanel>();
-    panel->machine = Ref<GachaPon>(machine);
+    panel->machine = Ref<GachaPon>(room.machine);
     panel->status = Ref<Text>(status);
     Ref<CapsulePanel> p(panel);
     turn->onClick.AddListener([p] {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -25,6 +26,14 @@ inline constexpr float kOpeningY = -460.0f; // in front of the base's foot, wher
 // kPonCount coloured capsules tumbling in it, a red base with a knob and a chute, the outlet
 // trigger at the bottom of the globe, and the outlet and opening points. Returns the machine.
 GachaPon* BuildCapsuleMachine(engine::Transform* parent);
+
+// The room a machine stands in: an orthographic camera, the floor, the machine, a screen canvas
+// with `heading` at the top, and an effect layer whose origin sits on the opening point.
+struct CapsuleRoom {
+    GachaPon* machine = nullptr;
+    engine::Transform* canvas = nullptr;
+};
+CapsuleRoom BuildCapsuleRoom(const std::string& heading);
 
 // "Capsule": the machine in front of an orthographic camera, with a TURN button that takes a
 // capsule out, the toast, and an effect layer whose origin sits on the opening point.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include "content/UiKit.h"
+#include "content/classroom/DeskSkins.h"
 #include "content/classroom/MarkSprites.h"
 #include "content/classroom/Props.h"
 #include "engine/anim/Animator.h"
@@ -249,7 +250,7 @@ const std::vector<std::string>& CheatObjectPrefabNames() {
 }
 
 void RegisterCheatObjectPrefabs() {
-    for (auto& t : Templates()) Prefab::Register(t.name, t.build);
+    for (auto& t : Templates()) Prefab::Register(t.name, [b = t.build](Transform* p) { return deskskins::ApplyInUse(b(p)); });
 }
 
 } // namespace content

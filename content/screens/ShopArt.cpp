@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include "content/classroom/DeskSkins.h"
 #include "engine/render/Texture.h"
 
 namespace content::screens::shopart {
@@ -123,29 +124,23 @@ Shape And(Shape a, Shape b) {
 }
 
 // ---- the goods
-const std::vector<Rgb>& Colours() {
-    static const std::vector<Rgb> c{Hex(0xE53935), Hex(0xFB8C00), Hex(0xFDD835), Hex(0x43A047), Hex(0x00897B), Hex(0x1E88E5),
-                                    Hex(0x283593), Hex(0x8E24AA), Hex(0xEC407A), Hex(0x6D4C41), Hex(0x78909C), Hex(0x263238)};
-    return c;
-}
 
 engine::SpritePtr Eraser(int i) {
     static const std::vector<Shape> shapes{RoundBox(0, 0, 0.8f, 0.5f, 0.12f), RoundBox(0, 0, 0.8f, 0.5f, 0.4f), Circle(0, 0, 0.75f),
                                            Heart(0.72f), Star(0.9f, 0.42f), Triangle(0.95f), Diamond(0.75f), Moon(0.8f),
                                            Drop(0.55f), Hexagon(0.8f), Cloud(), Flower()};
-    static const std::vector<Rgb> bodies{Hex(0xFFFFFF), Hex(0xF8BBD0), Hex(0xFFF59D), Hex(0xEF9A9A), Hex(0xFFE082), Hex(0xA5D6A7),
-                                         Hex(0x90CAF9), Hex(0xFFF9C4), Hex(0x80DEEA), Hex(0xCE93D8), Hex(0xE0E0E0), Hex(0xFFCCBC)};
+    const deskskins::EraserLook look = deskskins::Eraser(i);
     Paint p;
-    const Shape& s = shapes[static_cast<size_t>(i) % shapes.size()];
-    p.Fill(s, bodies[static_cast<size_t>(i) % bodies.size()]);
+    const Shape& s = shapes[static_cast<size_t>(look.shape) % shapes.size()];
+    p.Fill(s, Hex(look.rubber));
     // The paper sleeve across the middle.
-    p.FillIn(s, Box(0.15f, 0, 0.28f, 1.0f), Colours()[static_cast<size_t>(i + 5) % Colours().size()]);
+    p.FillIn(s, Box(0.15f, 0, 0.28f, 1.0f), Hex(look.sleeve));
     p.FillIn(s, Box(0.15f, 0, 0.06f, 1.0f), Hex(0xFFFFFF));
     return p.Sprite("eraser" + std::to_string(i));
 }
 
 engine::SpritePtr PencilCase(int i) {
-    const Rgb c = Colours()[static_cast<size_t>(i) % Colours().size()];
+    const Rgb c = Hex(deskskins::CaseShell(i));
     Paint p;
     const Shape body = RoundBox(0, -0.05f, 0.9f, 0.5f, 0.28f);
     p.Fill(body, c);
@@ -157,10 +152,10 @@ engine::SpritePtr PencilCase(int i) {
 }
 
 engine::SpritePtr NotePaper(int i) {
-    static const std::vector<Rgb> papers{Hex(0xFFFFFF), Hex(0xFFF3D6), Hex(0xFCE4EC)};
-    const Rgb paper = papers[static_cast<size_t>(i / 6) % papers.size()];
-    const Rgb ink = Hex(0x90A4C8);
-    const int pattern = i % 6;
+    const deskskins::NoteLook look = deskskins::Note(i);
+    const Rgb paper = Hex(look.paper);
+    const Rgb ink = Hex(look.ink);
+    const int pattern = look.pattern;
     Paint p;
     const Shape sheet = RoundBox(0, 0, 0.7f, 0.9f, 0.06f);
     p.Fill(sheet, paper, 0.03f);
@@ -184,7 +179,7 @@ engine::SpritePtr NotePaper(int i) {
 }
 
 engine::SpritePtr Pencil(int i) {
-    const Rgb c = Colours()[static_cast<size_t>(i + 2) % Colours().size()];
+    const Rgb c = Hex(deskskins::PencilBody(i));
     // Drawn along x, then read with a 45-degree turn so the pencil lies diagonally.
     auto turned = [](const Shape& s) {
         return [s](float x, float y) { return s((x + y) * 0.7071f, (y - x) * 0.7071f); };
@@ -203,14 +198,14 @@ engine::SpritePtr Pencil(int i) {
 
 engine::SpritePtr Sticker(int i) {
     static const std::vector<Shape> shapes{Star(0.85f, 0.4f), Heart(0.7f), Circle(0, 0, 0.72f), Flower(), Diamond(0.72f), Cloud()};
-    static const std::vector<Rgb> colours{Hex(0xFFC107), Hex(0xE53935), Hex(0xFFEB3B), Hex(0xF06292), Hex(0x29B6F6), Hex(0xB39DDB)};
+    const deskskins::StickerLook look = deskskins::Sticker(i);
     Paint p;
-    const Shape& s = shapes[static_cast<size_t>(i) % shapes.size()];
+    const Shape& s = shapes[static_cast<size_t>(look.shape) % shapes.size()];
     // A white cut edge around the picture, as stickers have.
     const Shape grown = [s](float x, float y) { return s(x * 0.86f, y * 0.86f); };
     p.Fill(grown, Hex(0xFFFFFF), 0.03f);
-    p.Fill(s, colours[static_cast<size_t>(i) % colours.size()]);
-    if (i == 2) { // a smile
+    p.Fill(s, Hex(look.colour));
+    if (look.shape == 2) { // a smile
         p.Fill(Circle(-0.25f, 0.18f, 0.09f), Hex(0x3E2723), 0.0f);
         p.Fill(Circle(0.25f, 0.18f, 0.09f), Hex(0x3E2723), 0.0f);
         p.Fill(And(Circle(0, 0.05f, 0.45f), [](float, float y) { return y < -0.12f; }), Hex(0x3E2723), 0.0f);
@@ -222,7 +217,9 @@ engine::SpritePtr Sticker(int i) {
 } // namespace
 
 const std::vector<Tab>& Tabs() {
-    static const std::vector<Tab> tabs{{"ERASERS", 12}, {"CASES", 12}, {"NOTES", 18}, {"PENCILS", 10}, {"STICKERS", 6}};
+    using namespace deskskins;
+    static const std::vector<Tab> tabs{{"ERASERS", ItemCount(Erasers)}, {"CASES", ItemCount(Cases)}, {"NOTES", ItemCount(Notes)},
+                                       {"PENCILS", ItemCount(Pencils)}, {"STICKERS", ItemCount(Stickers)}};
     return tabs;
 }
 

@@ -3,6 +3,7 @@
 #include "content/UiKit.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ShopArt.h"
+#include "content/classroom/DeskSkins.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -28,9 +29,10 @@ namespace {
 
 constexpr const char* kDotPrefab = "Shop/PageDot";
 constexpr int kColumns = 3, kRows = 2;
-constexpr float kSlotW = 250.0f, kSlotH = 280.0f;
-constexpr float kGridY = -380.0f;
-constexpr float kTabW = 196.0f, kTabY = 10.0f;
+constexpr float kSlotW = 250.0f, kSlotH = 250.0f;
+// Laid out from the bottom up: the buttons clear the banner advert's 150 px strip.
+constexpr float kGridY = -295.0f, kButtonsY = -725.0f;
+constexpr float kTabW = 196.0f, kTabY = 60.0f;
 
 std::string PreviewPrefab(int tab, int item) { return "Shop/Preview/" + std::to_string(tab) + "/" + std::to_string(item); }
 float TabX(int t) { return (static_cast<float>(t) - 2.0f) * (kTabW + 8.0f); }
@@ -73,12 +75,17 @@ struct Bob : Behaviour {
 
 // The selected item, large, bobbing gently on the preview card.
 GameObject* BuildPreview(Transform* parent, int tab, int item) {
-    GameObject* go = Node(parent, "Preview", {0.5f, 0.5f}, {0.0f, 10.0f}, {320.0f, 320.0f});
-    auto* img = go->AddComponent<Image>();
+    GameObject* go = Node(parent, "Preview", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 400.0f});
+    GameObject* picture = Node(go->GetTransform(), "Picture", {0.5f, 0.5f}, {0.0f, 35.0f}, {270.0f, 270.0f});
+    auto* img = picture->AddComponent<Image>();
     img->SetSprite(art::Pictures(tab)[static_cast<size_t>(item)]);
     img->SetPreserveAspect(true);
     img->SetRaycastTarget(false);
-    go->AddComponent<Bob>();
+    picture->AddComponent<Bob>();
+    // Its name on a band over the card's hint.
+    GameObject* band = Node(go->GetTransform(), "NameBand", {0.5f, 0.0f}, {0.0f, 44.0f}, {600.0f, 72.0f});
+    RoundPanel(band, {0.92f, 0.88f, 0.80f, 1.0f}, 30)->SetRaycastTarget(false);
+    Label(Fill(band->GetTransform(), "Name"), deskskins::Name(tab, item), 44.0f, colors::Ink, true);
     return go;
 }
 
@@ -98,20 +105,25 @@ void RegisterPrefabs() {
 ListBtn* BuildSlot(Transform* page, int index) {
     const int col = index % kColumns, row = index / kColumns;
     const glm::vec2 pos{(static_cast<float>(col) - 1.0f) * (kSlotW + 35.0f),
-                        kGridY + 150.0f - static_cast<float>(row) * (kSlotH + 20.0f)};
+                        kGridY + 135.0f - static_cast<float>(row) * (kSlotH + 20.0f)};
     GameObject* go = Node(page, "Slot" + std::to_string(index), {0.5f, 0.5f}, pos, {kSlotW, kSlotH});
     auto* face = RoundPanel(go, colors::White, 36);
     auto* button = go->AddComponent<Button>();
     button->SetTargetGraphic(face);
     Transform* s = go->GetTransform();
 
-    GameObject* pic = Node(s, "Picture", {0.5f, 0.5f}, {0.0f, 25.0f}, {190.0f, 190.0f});
+    GameObject* pic = Node(s, "Picture", {0.5f, 0.5f}, {0.0f, 30.0f}, {170.0f, 170.0f});
     auto* img = pic->AddComponent<Image>();
     img->SetPreserveAspect(true);
     img->SetRaycastTarget(false);
 
     GameObject* owned = Node(s, "Owned", {0.5f, 0.0f}, {0.0f, 38.0f}, {200.0f, 56.0f});
     Label(owned, "OWNED", 34.0f, colors::Go, true);
+    // Over "OWNED" on the look in use.
+    GameObject* inUse = Node(s, "InUse", {0.5f, 0.0f}, {0.0f, 38.0f}, {200.0f, 56.0f});
+    RoundPanel(inUse, colors::Go, 24)->SetRaycastTarget(false);
+    Label(Fill(inUse->GetTransform(), "Text"), "IN USE", 34.0f, colors::White, true);
+    inUse->SetActive(false);
 
     GameObject* dim = Fill(s, "Dim", 6.0f);
     RoundPanel(dim, {1.0f, 1.0f, 1.0f, 0.3f}, 36)->SetRaycastTarget(false);
@@ -137,14 +149,15 @@ ListBtn* BuildSlot(Transform* page, int index) {
     slot->LockUIList = {dim, tag};
     slot->TextList = {price};
     slot->SelectingFrameList = {frame};
+    slot->InUseList = {inUse};
     return slot;
 }
 
 // The buy button: lit (green) while the selected item can be bought, grey otherwise; both
 // looks carry the price.
 BtnOnOff* BuildBuyButton(Transform* parent) {
-    const glm::vec2 size{470.0f, 140.0f};
-    GameObject* go = Node(parent, "BuyButton", {0.5f, 0.5f}, {180.0f, -880.0f}, size);
+    const glm::vec2 size{470.0f, 130.0f};
+    GameObject* go = Node(parent, "BuyButton", {0.5f, 0.5f}, {180.0f, kButtonsY}, size);
     auto* hit = RoundPanel(go, {1, 1, 1, 0.0f}, 36);
     auto* button = go->AddComponent<Button>();
     button->SetTargetGraphic(hit);
@@ -172,9 +185,37 @@ BtnOnOff* BuildBuyButton(Transform* parent) {
     return buy;
 }
 
+// Takes the buy button's place while the selected item is owned: lit (blue) "USE" while it is
+// not the look in use, grey "IN USE" once it is.
+BtnOnOff* BuildUseButton(Transform* parent) {
+    const glm::vec2 size{470.0f, 130.0f};
+    GameObject* go = Node(parent, "UseButton", {0.5f, 0.5f}, {180.0f, kButtonsY}, size);
+    auto* hit = RoundPanel(go, {1, 1, 1, 0.0f}, 36);
+    auto* button = go->AddComponent<Button>();
+    button->SetTargetGraphic(hit);
+    auto* use = go->AddComponent<BtnOnOff>();
+    use->Btn = button;
+    GameObject* looks[2];
+    for (int k = 0; k < 2; ++k) {
+        const glm::vec4 colour = k == 0 ? colors::Blue : colors::Quiet;
+        GameObject* look = Fill(go->GetTransform(), k == 0 ? "On" : "Off");
+        GameObject* lip = Node(look->GetTransform(), "Lip", {0.5f, 0.5f}, {0.0f, -10.0f}, size);
+        RoundPanel(lip, {colour.r * 0.72f, colour.g * 0.72f, colour.b * 0.72f, 1.0f})->SetRaycastTarget(false);
+        RoundPanel(Fill(look->GetTransform(), "Face"), colour)->SetRaycastTarget(false);
+        Label(Fill(look->GetTransform(), "Caption"), k == 0 ? "USE" : "IN USE", 56.0f, colors::White, true);
+        looks[k] = look;
+    }
+    use->SetParts({looks[0], looks[1]});
+    use->SetBtnActive(false);
+    go->SetActive(false);
+    return use;
+}
+
 } // namespace
 
-GameObject* BuildShopScreen(Transform* parent) {
+GameObject* BuildShopScreen(Transform* parent) { return BuildShopScreen(parent, ShopScreenOptions{}); }
+
+GameObject* BuildShopScreen(Transform* parent, const ShopScreenOptions& options) {
     RegisterPrefabs();
     GameObject* root = Fill(parent, "UIShop");
     Transform* r = root->GetTransform();
@@ -201,7 +242,7 @@ GameObject* BuildShopScreen(Transform* parent) {
     shop->CoinText = coinText;
 
     // ---- preview card (the shop lifts it to a sixth of the canvas height on start)
-    GameObject* card = Node(r, "PreviewRoot", {0.5f, 0.5f}, {0.0f, 320.0f}, {640.0f, 440.0f});
+    GameObject* card = Node(r, "PreviewRoot", {0.5f, 0.5f}, {0.0f, 320.0f}, {640.0f, 400.0f});
     RoundPanel(card, {0.92f, 0.88f, 0.80f, 1.0f}, 60)->SetRaycastTarget(false);
     Label(Node(card->GetTransform(), "Hint", {0.5f, 0.0f}, {0.0f, 34.0f}, {600.0f, 50.0f}), "Tap an item to see it here",
           34.0f, colors::SoftInk);
@@ -209,13 +250,13 @@ GameObject* BuildShopScreen(Transform* parent) {
     shop->PreviewStage = Fill(card->GetTransform(), "PreviewStage");
 
     // ---- grid backing, page buttons, dots
-    RoundPanel(Node(r, "Grid", {0.5f, 0.5f}, {0.0f, kGridY}, {900.0f, 640.0f}), {0.86f, 0.90f, 0.96f, 1.0f}, 60)
+    RoundPanel(Node(r, "Grid", {0.5f, 0.5f}, {0.0f, kGridY}, {900.0f, 580.0f}), {0.86f, 0.90f, 0.96f, 1.0f}, 60)
         ->SetRaycastTarget(false);
     shop->PageBackBtnList = {LabelButton(r, "PageBack", "\xE2\x97\x80", colors::Blue, {0.5f, 0.5f}, {-495.0f, kGridY},
                                          {80.0f, 200.0f}, 44.0f)};
     shop->PageSendBtnList = {LabelButton(r, "PageSend", "\xE2\x96\xB6", colors::Blue, {0.5f, 0.5f}, {495.0f, kGridY},
                                          {80.0f, 200.0f}, 44.0f)};
-    GameObject* dots = Node(r, "PageDots", {0.5f, 0.5f}, {0.0f, -752.0f}, {700.0f, 70.0f});
+    GameObject* dots = Node(r, "PageDots", {0.5f, 0.5f}, {0.0f, -620.0f}, {700.0f, 60.0f});
     dots->AddComponent<CentredRow>();
     auto* paging = dots->AddComponent<PagingToggle>();
     paging->ToggleTemplate = Prefab::Instantiate(kDotPrefab, templates->GetTransform())->GetComponent<BtnOnOff>();
@@ -250,11 +291,25 @@ GameObject* BuildShopScreen(Transform* parent) {
         shop->PreviewObjList.push_back(previews);
     }
 
-    // ---- bottom: free coins, buy
-    Button* free = LabelButton(r, "FreeCoinButton", "FREE +" + std::to_string(UIShop::FREE_COIN), colors::Video,
-                               {0.5f, 0.5f}, {-310.0f, -880.0f}, {380.0f, 140.0f}, 50.0f);
-    shop->AdsBtnList = {free};
+    // ---- bottom: free coins, buy (or use)
+    Button* free = LabelButton(r, "FreeCoinButton",
+                               (options.freeCoins ? options.freeCoins->caption : "FREE +" + std::to_string(UIShop::FREE_COIN)),
+                               colors::Video, {0.5f, 0.5f}, {-310.0f, kButtonsY}, {380.0f, 130.0f}, 50.0f);
+    if (options.freeCoins) {
+        // The coins come only when the caller says so (a video watched to the end).
+        Ref<UIShop> self(shop);
+        auto grant = options.freeCoins->grant;
+        free->onClick.AddListener([self, grant] {
+            grant([self](bool granted) {
+                if (UIShop* s = self.Get(); s && granted) s->GetCoin();
+            });
+        });
+    } else {
+        shop->AdsBtnList = {free};
+    }
     shop->UnlockBtnList = {BuildBuyButton(r)};
+    if (options.useButton) shop->UseBtnList = {BuildUseButton(r)};
+    shop->SelectInUseOnOpen = options.selectInUse;
     shop->CoinHormingPosList = {free->GetGameObject(), coinIcon};
     return root;
 }

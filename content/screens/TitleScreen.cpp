@@ -33,6 +33,9 @@ namespace content {
 
 namespace {
 
+// Coin read-outs spell the amount out up to here ("12,400"); only beyond it do they shorten.
+constexpr float kCoinsInFullBelow = 1000000.0f;
+
 General::LevelView* StageReadout(Transform* parent, glm::vec2 anchor, glm::vec2 pos, float size) {
     GameObject* go = Node(parent, "Level", anchor, pos, {900.0f, size * 1.4f});
     Text* text = Label(go, "STAGE 1", size, colors::Ink, true);
@@ -178,6 +181,12 @@ UITemplate::UITitle* BuildTitleScreen(GameObject& canvas) {
     General::CoinView* coins = CoinReadout(coinPill->GetTransform(), "CoinView", {0.5f, 0.5f}, {0.0f, 0.0f}, 80.0f);
     Button* settings = LabelButton(r, "SettingsButton", "\xE2\x9A\x99", colors::Blue, {1.0f, 1.0f}, {-110.0f, -110.0f},
                                    {130.0f, 130.0f}, 84.0f);
+    coins->SetFullBelow(kCoinsInFullBelow);
+    // Where coins are spent, under the top bar and clear of the sheet, far from the call to
+    // action: a tap meant to start never lands on them.
+    Button* shop = LabelButton(r, "ShopButton", "SHOP", colors::Go, {0.0f, 1.0f}, {200.0f, -265.0f}, {320.0f, 120.0f}, 56.0f);
+    Button* capsule =
+        LabelButton(r, "CapsuleButton", "CAPSULES", colors::Alarm, {1.0f, 1.0f}, {-200.0f, -265.0f}, {320.0f, 120.0f}, 50.0f);
 
     // The name of the game on a sheet of paper, with the stage under it.
     GameObject* sheet = Node(r, "Sheet", {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 560.0f});
@@ -223,6 +232,8 @@ UITemplate::UITitle* BuildTitleScreen(GameObject& canvas) {
     parts.progressPointView = points;
     parts.progressGaugeView = gauge;
     parts.settingButton = settings;
+    parts.skinButton = shop;
+    parts.capsuleButton = capsule;
     title->SetParts(parts);
     return title;
 }
@@ -233,6 +244,7 @@ UITemplate::UIMain* BuildMainOverlay(GameObject& canvas) {
     GameObject* coinPill = Node(r, "CoinPill", {0.0f, 1.0f}, {230.0f, -100.0f}, {380.0f, 96.0f});
     RoundPanel(coinPill, {1.0f, 1.0f, 1.0f, 0.85f}, 60)->SetRaycastTarget(false);
     General::CoinView* coins = CoinReadout(coinPill->GetTransform(), "CoinView", {0.5f, 0.5f}, {0.0f, 0.0f}, 70.0f);
+    coins->SetFullBelow(kCoinsInFullBelow);
     General::LevelView* level = StageReadout(r, {0.5f, 1.0f}, {0.0f, -220.0f}, 64.0f);
     GameObject* bar = Node(r, "Progress", {0.5f, 1.0f}, {0.0f, -300.0f}, {700.0f, 30.0f});
     RoundPanel(bar, colors::Quiet, 24)->SetRaycastTarget(false);

@@ -26,6 +26,7 @@ std::string User::Data::LastQuitDateTime;
 
 std::vector<float> User::ShopUnlockData::Type;
 std::vector<float> User::ShopUnlockData::Id;
+std::vector<float> User::ShopUnlockData::Use;
 
 bool User::Skin::Fireball;
 bool User::Skin::SonicBoom;
@@ -78,6 +79,7 @@ const RecordFieldTable& User::ShopUnlockData::Fields() {
     static const RecordFieldTable fields = {
         F::Static("Type", Type, {}),
         F::Static("Id", Id, {}),
+        F::Static("Use", Use, {}).Within(0.0, kMaxInt),
     };
     return fields;
 }

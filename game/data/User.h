@@ -156,6 +156,9 @@ public:
 
     static std::vector<float> Type; // [empty] shop tab or type
     static std::vector<float> Id;   // [empty] 0-based item id
+    // [empty] per shop tab (by index), the 0-based id of the item in use; a tab without an entry
+    // uses its first item, the look every player starts with.
+    static std::vector<float> Use;
 
     // Records the pair and saves this record.
     static void Unlock(int type, int id);

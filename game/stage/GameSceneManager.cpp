@@ -123,6 +123,15 @@ void GameSceneManager::Initialize(UITemplate::UITitle* title, UITemplate::UIMain
             if (auto* s = settingsRef.Get()) s->Activate();
         });
     }
+    if (title) {
+        auto open = [](const char* scene) {
+            return [scene] {
+                if (auto* loading = Loading()) loading->StartCoroutine(loading->BeginChangeScene(scene, nullptr, 0.5f, false));
+            };
+        };
+        if (auto* shop = title->SkinButton()) shop->onClick.AddListener(open(SHOP_SCENE));
+        if (auto* capsule = title->CapsuleButton()) capsule->onClick.AddListener(open(CAPSULE_SCENE));
+    }
     if (title) title->RegisterGameBeginCallback([this] { BeginGame(); });
 
     if (settings)

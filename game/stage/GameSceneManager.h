@@ -38,6 +38,9 @@ public:
     // Told once per stage visit when it ends (for the bot and diagnostics): won, the stage
     // number, right answers and questions.
     static inline std::function<void(bool win, int stage, int score, int questions)> StageEnded;
+    // The scenes the title's shop and capsule buttons open; each comes back to the main scene.
+    static constexpr const char* SHOP_SCENE = "TitleShop";
+    static constexpr const char* CAPSULE_SCENE = "TitleCapsule";
 
     // Data assets set by the scene.
     StageLayoutDataBase StageLayoutData;

@@ -110,7 +110,7 @@ std::string CoinView::Format(float coinAmount, const std::string& format) {
 void CoinView::SetParts(const Parts& parts) { _viewText = parts.viewText; }
 
 void CoinView::Output(float coinAmount, const std::string& format) {
-    _lastText = Format(coinAmount, format);
+    _lastText = std::fabs(coinAmount) < _fullBelow ? FormatNumber(coinAmount, "N0") : Format(coinAmount, format);
     if (auto* t = _viewText.Get()) t->SetText(_lastText);
 }
 

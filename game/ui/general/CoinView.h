@@ -27,7 +27,12 @@ public:
 
     const std::string& LastText() const { return _lastText; }
 
+    // Amounts below this are written in full, with thousands separators ("1,200"), so a player
+    // sees exactly what he has; 0 (the default) abbreviates from a thousand up as above.
+    void SetFullBelow(float amount) { _fullBelow = amount; }
+
 private:
+    float _fullBelow = 0.0f;
     engine::Ref<engine::Text> _viewText;
     std::string _lastText;
 };

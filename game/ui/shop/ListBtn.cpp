@@ -26,3 +26,8 @@ void ListBtn::Select(bool isActive) {
     for (const auto& frame : SelectingFrameList)
         if (engine::GameObject* go = frame.Get()) go->SetActive(isActive);
 }
+
+void ListBtn::SetInUse(bool inUse) {
+    for (const auto& mark : InUseList)
+        if (engine::GameObject* go = mark.Get()) go->SetActive(inUse);
+}

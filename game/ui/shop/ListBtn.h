@@ -22,6 +22,8 @@ public:
     // The first label shows the price.
     std::vector<engine::Ref<engine::Text>> TextList;
     std::vector<engine::Ref<engine::GameObject>> SelectingFrameList;
+    // Shown while the item is the look its tab uses.
+    std::vector<engine::Ref<engine::GameObject>> InUseList;
 
     void SetImage(const engine::SpritePtr& sprite);
     // The lock objects are shown exactly while the item is locked.
@@ -30,4 +32,5 @@ public:
     // without labels keeps its look).
     void SetPrice(int price);
     void Select(bool isActive);
+    void SetInUse(bool inUse);
 };

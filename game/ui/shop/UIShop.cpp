@@ -19,6 +19,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/shop/ListBtn.h"
 #include "game/ui/shop/PagingToggle.h"
+#include "game/ui/shop/SkinChoice.h"
 #include "utils/SingletonStatics.h"
 #include "utils/Util.h"
 
@@ -104,6 +105,10 @@ void UIShop::Start() {
         if (BtnOnOff* buy = b.Get())
             if (engine::Button* button = buy->Btn.Get()) button->onClick.AddListener(with([](UIShop& s) { s.Buy(); }));
 
+    for (const auto& b : UseBtnList)
+        if (BtnOnOff* use = b.Get())
+            if (engine::Button* button = use->Btn.Get()) button->onClick.AddListener(with([](UIShop& s) { s.UseSelected(); }));
+
     for (const auto& b : AdsBtnList)
         if (engine::Button* button = b.Get()) button->onClick.AddListener(with([](UIShop& s) { s.GetCoin(); }));
 
@@ -167,9 +172,8 @@ int UIShop::GetItemID(int type, int id, int pageID) const {
 int UIShop::GetPrice(int type, int id) const { return MasterShopData::Factory(type, Wrap(id, ItemCount(type))).value; }
 
 bool UIShop::IsUnlock(int type, int id) const {
-    // An item the shop does not sell is one the player has.
-    if (!MasterShopData::Exists(type, id)) return true;
-    return User::ShopUnlockData::IsUnlock(type, id);
+    // An item the shop does not sell is one the player has, and so is the look he starts with.
+    return SkinChoice::IsOwned(type, id);
 }
 
 bool UIShop::isExistSelectData(int type) const {
@@ -195,6 +199,14 @@ int UIShop::_selectBtnID() { return _dicSelectBtnID.try_emplace(_tabID, 0).first
 
 void UIShop::ChangeTabList(int id) {
     _tabID = id;
+    if (SelectInUseOnOpen && !isExistSelectData(id)) {
+        const int slots = SlotCount(id);
+        if (slots > 0) {
+            const int use = SkinChoice::InUse(id);
+            _pageIDList[id] = _dicSelectPageID[id] = use / slots;
+            _dicSelectBtnID[id] = use % slots;
+        }
+    }
     for (size_t i = 0; i < TabBtnList.size(); ++i) {
         if (i >= TabPageList.size()) break;
         if (engine::GameObject* page = TabPageList[i].Get()) page->SetActive(static_cast<int>(i) == id);
@@ -218,6 +230,7 @@ void UIShop::UpdateDisp() {
         slot->SetImage(id >= 0 && id < count ? pictures[static_cast<size_t>(id)] : nullptr);
         slot->SetPrice(GetPrice(t, id));
         slot->SetUnlock(IsUnlock(t, id));
+        slot->SetInUse(SkinChoice::InUse(t) == id);
     }
 
     const int pageCount = PageCount(t);
@@ -245,10 +258,14 @@ void UIShop::UpdateUnlcokBtn() {
     const int t = _tabID;
     std::string priceText = "----";
     bool lit = false;
+    // Without use buttons the buy buttons stay up for owned items too (dark), as before.
+    bool owned = false, inUse = false;
     if (isExistSelectData(t)) {
         const int id = GetItemID(t, _selectBtnID(), _selectPageID());
         priceText = std::to_string(GetPrice(t, id));
-        lit = !IsUnlock(t, id) && User::Data::Coin >= static_cast<float>(MasterShopData::Factory(t, id).value);
+        owned = IsUnlock(t, id);
+        inUse = SkinChoice::InUse(t) == id;
+        lit = !owned && User::Data::Coin >= static_cast<float>(MasterShopData::Factory(t, id).value);
         // Once per redraw, however many buy buttons there are (or none).
         if (PreviewInfo::isDifferent(t, id)) SetPreview(t, id);
     } else {
@@ -260,6 +277,13 @@ void UIShop::UpdateUnlcokBtn() {
         for (const auto& label : buy->BtnTextList)
             if (engine::Text* text = label.Get()) text->SetText(priceText);
         buy->SetBtnActive(lit);
+        if (!UseBtnList.empty()) buy->GetGameObject()->SetActive(!owned);
+    }
+    for (const auto& b : UseBtnList) {
+        BtnOnOff* use = b.Get();
+        if (!use) continue;
+        use->GetGameObject()->SetActive(owned);
+        use->SetBtnActive(!inUse);
     }
 }
 
@@ -280,7 +304,12 @@ void UIShop::SwitchSelectingBtn() {
     const int page = PageID(t);
     for (int k = 0; k < slots; ++k) {
         ListBtn* s = Slot(t, k);
-        if (!s || Wrap(GetItemID(t, k, page), count) != selected) continue;
+        if (!s) continue;
+        // Unframed too: a tab first drawn with a selection has no earlier frames to take down.
+        if (Wrap(GetItemID(t, k, page), count) != selected) {
+            s->Select(false);
+            continue;
+        }
         s->Select(true);
         _selectingItemBtnList.emplace_back(s);
     }
@@ -311,6 +340,14 @@ void UIShop::Buy() {
 
     AudioManager::PlaySE(AudioManager::SE::BtnPush);
     UnlockBtnLog(t, id, unlocked, static_cast<int>(prevCoin), static_cast<int>(User::Data::Coin));
+}
+
+void UIShop::UseSelected() {
+    const int t = _tabID;
+    if (!isExistSelectData(t)) return;
+    const int id = GetItemID(t, _selectBtnID(), _selectPageID());
+    if (SkinChoice::Use(t, id)) UpdateDisp();
+    AudioManager::PlaySE(AudioManager::SE::BtnPush);
 }
 
 void UIShop::GetCoin() {

@@ -27,7 +27,8 @@ class PagingToggle;
 //
 // Item ids of a tab count from 0 over its pictures; pages wrap, so page -1 shows the last items
 // and a page past the end starts again from the first. Prices come from the shop master rows
-// (MasterShopData, ids there count from 1); an item without a row costs 1 and counts as owned.
+// (MasterShopData, ids there count from 1); an item without a row costs 1 and counts as owned,
+// and so does each tab's first item, the look every player starts with (SkinChoice).
 //
 // The screen's builder fills the fields before the shop's first frame. The pictures of a tab's
 // items are given per tab (TabSpriteList), and so are the objects that preview an item
@@ -66,6 +67,12 @@ public:
     std::vector<engine::Ref<engine::Button>> PageSendBtnList;
     engine::Ref<PagingToggle> Paging;
     std::vector<engine::Ref<BtnOnOff>> UnlockBtnList; // buy buttons
+    // Shown instead of the buy buttons while the selected item is owned: lit while it is not the
+    // look in use; pressing one puts it in use. Optional.
+    std::vector<engine::Ref<BtnOnOff>> UseBtnList;
+    // A tab opened with nothing selected selects (and pages to) the look it uses, so the buy
+    // button never reads "----".
+    bool SelectInUseOnOpen = false;
     std::vector<engine::Ref<engine::Button>> AdsBtnList; // free-coin buttons
     engine::Ref<engine::Button> HomeButton;
     engine::Ref<engine::Text> CoinText;
@@ -97,6 +104,8 @@ public:
     // What a buy button does: buys the selected item (slot 0 of page 0 when nothing is selected,
     // which then counts as selected) when it is not owned and affordable.
     void Buy();
+    // What a use button does: the selected item, when owned, becomes its tab's look.
+    void UseSelected();
     void GetCoin();
     // Buzzes activeTime ms every interval ms for totalTime seconds, while the player's
     // vibration switch is on.

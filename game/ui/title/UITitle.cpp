@@ -23,6 +23,7 @@ void UITitle::SetParts(const Parts& parts) {
     _settingButton = parts.settingButton;
     _skinButton = parts.skinButton;
     _noAdsButton = parts.noAdsButton;
+    _capsuleButton = parts.capsuleButton;
 }
 
 void UITitle::Initialize() {

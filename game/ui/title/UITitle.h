@@ -30,6 +30,8 @@ public:
         engine::Button* settingButton = nullptr;
         engine::Button* skinButton = nullptr;
         engine::Button* noAdsButton = nullptr;
+        // Opens the capsule machine.
+        engine::Button* capsuleButton = nullptr;
     };
     void SetParts(const Parts& parts);
 
@@ -40,6 +42,7 @@ public:
     engine::Button* SettingButton() const { return _settingButton.Get(); }
     engine::Button* SkinButton() const { return _skinButton.Get(); }
     engine::Button* NoAdsButton() const { return _noAdsButton.Get(); }
+    engine::Button* CapsuleButton() const { return _capsuleButton.Get(); }
 
     // Clears the boss marks, finds the begin-game interaction on this object or its active
     // descendants (before hiding, so a hidden title still finds it), then hides the title.
@@ -66,6 +69,7 @@ private:
     engine::Ref<engine::Button> _settingButton;
     engine::Ref<engine::Button> _skinButton;
     engine::Ref<engine::Button> _noAdsButton;
+    engine::Ref<engine::Button> _capsuleButton;
     ::UITemplate::Parts::Scripts::Title::Interact::IGameBeginInteraction* _gameBeginInteraction = nullptr;
     engine::Ref<engine::Component> _gameBeginComponent; // the interaction's component, for its life
     engine::Ref<::UITemplate::Parts::Scripts::Title::Enhance::EnhanceButtonsView> _enhanceButtonsView;

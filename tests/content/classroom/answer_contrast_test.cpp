@@ -9,6 +9,8 @@
 #include "content/classroom/CheatObjectPrefabs.h"
 #include "content/classroom/Classroom.h"
 #include "content/classroom/RoomKind.h"
+#include "content/classroom/DeskSkins.h"
+#include "game/data/User.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -70,28 +72,56 @@ struct ContrastCase {
     size_t look;
     size_t object;
     RoomKind room = RoomKind::Classroom;
+    int item = 0; // the shop's look for the object (0: the one every player starts with)
 };
 
 std::string CaseName(const ::testing::TestParamInfo<ContrastCase>& info) {
-    std::string name = ClassroomLooks()[info.param.look].name + "_" + CheatObjectPrefabNames()[info.param.object];
+    const std::string& object = CheatObjectPrefabNames()[info.param.object];
+    std::string name = ClassroomLooks()[info.param.look].name + "_" + object;
     if (info.param.room != RoomKind::Classroom) name = std::string(RoomName(info.param.room)) + "_" + name;
+    if (info.param.item > 0) name += "_" + deskskins::Name(deskskins::TabOf(object), info.param.item);
     name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }),
                name.end());
     return name;
 }
 
 // Every look in the classroom, and in each other room the looks its stages wear (the looks and
-// the rooms repeat well within the first 120 stages).
+// the rooms repeat well within the first 120 stages); and every look the shop sells for each
+// object in the classroom's two looks hardest on dark ink: the one with the least light, and the
+// one whose light is most coloured. (Every shop look in every room would take minutes for little
+// more: a shop look changes only its object's colours, and only the note's paper lies behind the
+// writing.)
 std::vector<ContrastCase> EveryLookAndObject() {
     std::vector<ContrastCase> cases;
-    for (size_t l = 0; l < ClassroomLooks().size(); ++l)
+    const auto& looks = ClassroomLooks();
+    for (size_t l = 0; l < looks.size(); ++l)
         for (size_t o = 0; o < CheatObjectPrefabNames().size(); ++o) cases.push_back({l, o});
     std::set<std::pair<RoomKind, size_t>> met;
     for (int stage = 1; stage <= 120; ++stage) {
         const RoomKind room = RoomForStage(stage);
-        const size_t look = static_cast<size_t>(stage - 1) % ClassroomLooks().size();
+        const size_t look = static_cast<size_t>(stage - 1) % looks.size();
         if (room == RoomKind::Classroom || !met.insert({room, look}).second) continue;
         for (size_t o = 0; o < CheatObjectPrefabNames().size(); ++o) cases.push_back({look, o, room});
+    }
+    size_t dimmest = 0, mostColoured = 0;
+    auto light = [&](size_t l) { return looks[l].lightColor + looks[l].ambient; };
+    auto spread = [&](size_t l) {
+        const glm::vec3 c = light(l);
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    };
+    for (size_t l = 1; l < looks.size(); ++l) {
+        if (glm::dot(light(l), glm::vec3(0.2126f, 0.7152f, 0.0722f)) <
+            glm::dot(light(dimmest), glm::vec3(0.2126f, 0.7152f, 0.0722f)))
+            dimmest = l;
+        if (spread(l) > spread(mostColoured)) mostColoured = l;
+    }
+    for (size_t l : {dimmest, mostColoured}) {
+        for (size_t o = 0; o < CheatObjectPrefabNames().size(); ++o) {
+            const int tab = deskskins::TabOf(CheatObjectPrefabNames()[o]);
+            for (int item = 1; tab >= 0 && item < deskskins::ItemCount(tab); ++item)
+                cases.push_back({l, o, RoomKind::Classroom, item});
+        }
+        if (dimmest == mostColoured) break;
     }
     return cases;
 }
@@ -150,11 +180,22 @@ protected:
         return {int(std::floor(lo.x)), int(std::floor(lo.y)), int(std::ceil(hi.x)) + 1, int(std::ceil(hi.y)) + 1};
     }
 
+    // Builds the object in the looks in use, pulls it and holds its answer to the ratio.
+    void CheckTheAnswer();
+
     std::shared_ptr<platform::SdlTextBackend> text;
     ClassroomRefs refs;
 };
 
+// The object is built in the shop's look of the case (as the player's choice puts it on).
 TEST_P(AnswerContrastTest, TheAnswerStandsOutFromWhatIsBehindIt) {
+    const int tab = deskskins::TabOf(CheatObjectPrefabNames()[GetParam().object]);
+    User::ShopUnlockData::Use.assign(deskskins::kTabCount, 0.0f);
+    if (tab >= 0) User::ShopUnlockData::Use[static_cast<size_t>(tab)] = static_cast<float>(GetParam().item);
+    CheckTheAnswer();
+}
+
+void AnswerContrastTest::CheckTheAnswer() {
     GameObject* go = Prefab::Instantiate(CheatObjectPrefabNames()[GetParam().object], refs.slotsTwo->GetChild(0));
     ASSERT_NE(go, nullptr);
     auto* obj = go->GetComponent<CheatObject>();

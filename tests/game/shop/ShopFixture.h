@@ -94,7 +94,10 @@ inline engine::SpritePtr ItemSprite(int tab, int item) {
 // (slot j of every tab at the same place), page buttons, the dots' row, one buy button, one
 // free-coin button, a home button, the coin label and the cash end points. Every object is
 // named so tests can find it.
-inline UIShop* BuildShop(engine::Transform* parent, const std::vector<TabLayout>& tabs, bool previews = false) {
+// With `useButton`, the shop as players get it: a USE button beside BUY, an "in use" mark on each
+// slot, and each tab opening on the look it uses.
+inline UIShop* BuildShop(engine::Transform* parent, const std::vector<TabLayout>& tabs, bool previews = false,
+                         bool useButton = false) {
     engine::GameObject* root = Rect(parent, "Shop", {540, 960}, {1080, 1920});
     engine::Transform* r = root->GetTransform();
     auto* shop = root->AddComponent<UIShop>();
@@ -121,6 +124,9 @@ inline UIShop* BuildShop(engine::Transform* parent, const std::vector<TabLayout>
             slot->LockUIList = {lock};
             slot->TextList = {price};
             slot->SelectingFrameList = {frame};
+            engine::GameObject* inUse = Rect(button->GetTransform(), "InUse", {50, 90}, {100, 20});
+            inUse->SetActive(false);
+            slot->InUseList = {inUse};
             slots.List.emplace_back(slot);
         }
         shop->ItemLists.push_back(slots);
@@ -153,6 +159,15 @@ inline UIShop* BuildShop(engine::Transform* parent, const std::vector<TabLayout>
     buy->SetParts({buyOn, buyOff});
     buy->BtnTextList = {Rect(buyButton->GetTransform(), "BuyPrice", {150, 60}, {300, 120})->AddComponent<engine::Text>()};
     shop->UnlockBtnList = {buy};
+    if (useButton) {
+        engine::Button* useBtn = MakeButton(r, "Use", {540, 550}, {300, 120});
+        auto* use = useBtn->GetGameObject()->AddComponent<BtnOnOff>();
+        use->Btn = useBtn;
+        use->SetParts({Rect(useBtn->GetTransform(), "On", {150, 60}, {300, 120}),
+                       Rect(useBtn->GetTransform(), "Off", {150, 60}, {300, 120})});
+        shop->UseBtnList = {use};
+        shop->SelectInUseOnOpen = true;
+    }
 
     shop->AdsBtnList = {MakeButton(r, "FreeCoins", {900, 400}, {200, 120})};
     shop->HomeButton = MakeButton(r, "Home", {100, 100});
@@ -203,7 +218,7 @@ protected:
         Rows(rows);
     }
 
-    UIShop* Make(const std::vector<TabLayout>& tabs, bool previews = false) {
+    UIShop* Make(const std::vector<TabLayout>& tabs, bool previews = false, bool useButton = false) {
         if (previews)
             for (size_t t = 0; t < tabs.size(); ++t)
                 for (int i = 0; i < tabs[t].items; ++i)
@@ -211,7 +226,7 @@ protected:
                         return BuildPreviewModel(parent, PreviewPrefab(static_cast<int>(t), i));
                     });
         UIShop* shop = nullptr;
-        engine::World::Build([&] { shop = BuildShop(canvas->GetTransform(), tabs, previews); });
+        engine::World::Build([&] { shop = BuildShop(canvas->GetTransform(), tabs, previews, useButton); });
         Step(); // Start: tab 1 opens
         return shop;
     }

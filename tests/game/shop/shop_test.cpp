@@ -309,9 +309,11 @@ TEST_F(ShopTest, BuyingWithNothingSelectedBuysSlotZeroOfPageZero) {
     UIShop* shop = Make(tabs);
     Press(shop->PageSendBtnList[0].Get()); // looking at page 1, nothing selected
     Press(BuyButton(shop)->Btn.Get());
-    EXPECT_TRUE(User::ShopUnlockData::IsUnlock(1, 0)) << "item 0, not the first item of the page shown";
+    // Item 0, not the first item of the page shown; item 0 is the look every player has, so the
+    // press buys nothing and costs nothing.
     EXPECT_FALSE(User::ShopUnlockData::IsUnlock(1, 6));
-    EXPECT_EQ(User::Data::Coin, 50.0f);
+    EXPECT_TRUE(User::ShopUnlockData::Id.empty());
+    EXPECT_EQ(User::Data::Coin, 150.0f);
     EXPECT_TRUE(shop->isExistSelectData(1));
     EXPECT_EQ(shop->_selectBtnID(), 0);
     EXPECT_EQ(shop->_selectPageID(), 0);
@@ -336,14 +338,14 @@ TEST_F(ShopTest, SlotsShowPricesAndLocksFromTheRecords) {
     UIShop* shop = Make({{6, 6}, {6, 4}});
     auto lockShown = [&](int slot) { return Child(SlotOf(shop, 1, slot)->GetGameObject(), "Lock")->ActiveSelf(); };
     auto price = [&](int slot) { return SlotOf(shop, 1, slot)->TextList[0]->GetText(); };
-    EXPECT_TRUE(lockShown(0));
+    EXPECT_FALSE(lockShown(0)) << "the first look is every player's";
     EXPECT_FALSE(lockShown(1)) << "owned";
     EXPECT_TRUE(lockShown(2));
     EXPECT_FALSE(lockShown(3)) << "no shop row";
     EXPECT_EQ(price(0), "100");
     EXPECT_EQ(price(1), "250");
     EXPECT_EQ(price(3), "1");
-    EXPECT_TRUE(Child(SlotOf(shop, 1, 0)->GetGameObject(), "Tag")->ActiveSelf()) << "the price tag is shown";
+    EXPECT_TRUE(Child(SlotOf(shop, 1, 2)->GetGameObject(), "Tag")->ActiveSelf()) << "the price tag is shown";
 }
 
 // ---------------------------------------------------------------- free coins

@@ -56,10 +56,30 @@ TEST_F(TitleTest, ATapOnSettingsOpensSettingsOnly) {
 }
 
 TEST_F(TitleTest, ShowsCoinsAndStage) {
-    title->CoinView()->Output(1600.0f, "F0");
+    // A player sees exactly what he has up to a million; beyond it the amount is shortened.
+    const struct {
+        float coins;
+        const char* shown;
+    } cases[] = {{1600.0f, "1,600"}, {0.0f, "0"}, {999999.0f, "999,999"}, {1000000.0f, "1000K"}, {2500000.0f, "3M"}};
+    for (const auto& c : cases) {
+        title->CoinView()->Output(c.coins, "F0");
+        EXPECT_EQ(title->CoinView()->LastText(), c.shown) << c.coins;
+    }
     title->LevelView()->Output(12);
-    EXPECT_EQ(title->CoinView()->LastText(), "2K");
     EXPECT_EQ(title->LevelView()->LastText(), "STAGE 12");
+}
+
+TEST_F(TitleTest, TheShopAndCapsuleButtonsTakeTheirOwnTaps) {
+    int shop = 0, capsule = 0;
+    ASSERT_NE(title->SkinButton(), nullptr);
+    ASSERT_NE(title->CapsuleButton(), nullptr);
+    title->SkinButton()->onClick.AddListener([&] { ++shop; });
+    title->CapsuleButton()->onClick.AddListener([&] { ++capsule; });
+    Tap(title->SkinButton()->GetGameObject());
+    Tap(title->CapsuleButton()->GetGameObject());
+    EXPECT_EQ(shop, 1);
+    EXPECT_EQ(capsule, 1);
+    EXPECT_EQ(begins, 0) << "a tap meant for the shop or the capsules began the game";
 }
 
 TEST_F(TitleTest, AnInteractionWithoutAnEventIsReported) {

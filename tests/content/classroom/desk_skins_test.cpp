@@ -1,0 +1,102 @@
+// The shop's looks on the desk: every look the shop sells has a name and a picture, and the look
+// in use is the one a cheat object is built in.
+#include <set>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "content/classroom/CheatObjectPrefabs.h"
+#include "content/classroom/DeskSkins.h"
+#include "content/screens/ShopArt.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "framework/data/MasterShopData.h"
+#include "game/data/User.h"
+#include "game/ui/shop/SkinChoice.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace content;
+
+namespace {
+
+class DeskSkinsTest : public cstest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::SetRoot(CS_ASSETS_DIR);
+        RegisterCheatObjectPrefabs();
+    }
+    // The colour of the first part of that name.
+    static glm::vec4 ColourOf(GameObject* root, const std::string& part) {
+        Transform* t = root->GetTransform()->FindDeep(part);
+        auto* r = t ? t->GetGameObject()->GetComponent<MeshRenderer>() : nullptr;
+        return r && r->material ? r->material->color : glm::vec4(-1.0f);
+    }
+    static glm::vec4 Rgba(uint32_t c) {
+        return {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f};
+    }
+};
+
+TEST_F(DeskSkinsTest, EveryShopRowIsANamedLookWithAPicture) {
+    SkinChoice::LoadShopRows();
+    ASSERT_FALSE(MasterShopData::FormattedData.empty());
+    for (const auto& [tab, rows] : MasterShopData::FormattedData) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        ASSERT_GE(tab, 0);
+        ASSERT_LT(tab, deskskins::kTabCount);
+        EXPECT_EQ(static_cast<int>(rows.size()), deskskins::ItemCount(tab)) << "rows and looks differ in number";
+        EXPECT_EQ(static_cast<int>(screens::shopart::Pictures(tab).size()), deskskins::ItemCount(tab));
+        std::set<std::string> names;
+        for (int id = 0; id < deskskins::ItemCount(tab); ++id) {
+            EXPECT_TRUE(rows.count(id + 1)) << "no price for item " << id;
+            const std::string name = deskskins::Name(tab, id);
+            EXPECT_FALSE(name.empty());
+            EXPECT_TRUE(names.insert(name).second) << "two looks named " << name;
+        }
+    }
+}
+
+struct Dressed {
+    const char* object;
+    int tab;
+    const char* part;
+    uint32_t (*colour)(int item);
+};
+
+TEST_F(DeskSkinsTest, ACheatObjectIsBuiltInTheLookInUse) {
+    const Dressed cases[] = {
+        {"CheatPencilCase", deskskins::Cases, "Front", [](int i) { return deskskins::CaseShell(i); }},
+        {"CheatPencilCase", deskskins::Cases, "LidShell", [](int i) { return deskskins::CaseShell(i); }},
+        {"CheatEraser", deskskins::Erasers, "Rubber", [](int i) { return deskskins::Eraser(i).rubber; }},
+        {"CheatEraser", deskskins::Erasers, "Sleeve", [](int i) { return deskskins::Eraser(i).sleeve; }},
+        {"CheatNote", deskskins::Notes, "Half", [](int i) { return deskskins::Note(i).paper; }},
+        {"CheatNote", deskskins::Notes, "Rule", [](int i) { return deskskins::Note(i).ink; }},
+    };
+    for (const Dressed& c : cases)
+        for (int item = 0; item < deskskins::ItemCount(c.tab); ++item) {
+            SCOPED_TRACE(std::string(c.object) + " " + c.part + " in " + deskskins::Name(c.tab, item));
+            // Owned (no shop rows: nothing is for sale) and in use.
+            User::ShopUnlockData::Use.assign(deskskins::kTabCount, 0.0f);
+            User::ShopUnlockData::Use[static_cast<size_t>(c.tab)] = static_cast<float>(item);
+            GameObject* go = Prefab::Instantiate(c.object);
+            ASSERT_NE(go, nullptr);
+            EXPECT_EQ(ColourOf(go, c.part), Rgba(c.colour(item)));
+            Object::Destroy(go);
+            Step();
+        }
+}
+
+TEST_F(DeskSkinsTest, ThePalmIsNeverDressed) {
+    User::ShopUnlockData::Use.assign(deskskins::kTabCount, 3.0f);
+    GameObject* dressed = Prefab::Instantiate("CheatPalm");
+    User::ShopUnlockData::Use.clear();
+    GameObject* plain = Prefab::Instantiate("CheatPalm");
+    EXPECT_EQ(ColourOf(dressed, "Cuff"), ColourOf(plain, "Cuff"));
+    EXPECT_EQ(ColourOf(dressed, "PalmFlesh"), ColourOf(plain, "PalmFlesh"));
+    EXPECT_EQ(deskskins::TabOf("CheatPalm"), -1);
+}
+
+} // namespace
