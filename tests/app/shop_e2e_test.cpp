@@ -170,38 +170,38 @@ Shot Screenshot(const fs::path& dataDir, const fs::path& png) {
     return shot;
 }
 
-TEST(ShopEndToEnd, TheEraserInUseIsTheOneOnTheNextStagesDesk) {
+TEST(ShopEndToEnd, ThePencilInUseIsTheOneOnTheNextStagesDesk) {
     const fs::path dir = cstest::TempDir("shop-look");
     ASSERT_FALSE(dir.empty());
-    // One player as he starts; one who owns the heart eraser (pink rubber, pink sleeve) and uses it.
+    // One player as he starts (the lemon pencil); one who owns the sky-blue pencil and uses it.
+    // The pencil lies beside the paper on every desk, whatever the layout puts there.
     const fs::path plain = dir / "plain", dressed = dir / "dressed";
     fs::create_directories(plain);
     fs::create_directories(dressed);
     ASSERT_TRUE(engine::Prefs::Open((dressed / "save.db").string()).Ok());
-    engine::Prefs::SetString("User+ShopUnlockData_Type_key", "0");
+    engine::Prefs::SetString("User+ShopUnlockData_Type_key", "3");
     engine::Prefs::SetString("User+ShopUnlockData_Id_key", "3");
-    engine::Prefs::SetString("User+ShopUnlockData_Use_key", "3");
+    engine::Prefs::SetString("User+ShopUnlockData_Use_key", "0,0,0,3,0");
     ASSERT_TRUE(engine::Prefs::Save());
     engine::Prefs::Close();
 
-    // Stage 1's desk carries the eraser while its first question waits.
     const Shot a = Screenshot(plain, dir / "plain.png"), b = Screenshot(dressed, dir / "dressed.png");
     ASSERT_EQ(a.w, 1080);
     ASSERT_EQ(b.w, 1080);
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    // Where the two differ, the plain desk shows the blue sleeve and the dressed one pink.
-    long blueThen = 0, pinkNow = 0, differing = 0;
+    // Where the two differ, the plain desk shows the yellow pencil and the dressed one blue.
+    long yellowThen = 0, blueNow = 0, differing = 0;
     for (size_t i = 0; i < a.rgba.size(); i += 4) {
         const int ar = a.rgba[i], ag = a.rgba[i + 1], ab = a.rgba[i + 2];
         const int br = b.rgba[i], bg = b.rgba[i + 1], bb = b.rgba[i + 2];
         if (std::abs(ar - br) + std::abs(ag - bg) + std::abs(ab - bb) < 60) continue;
         ++differing;
-        if (ab > ar + 60) ++blueThen;
-        if (br > bb + 40 && br > bg + 60) ++pinkNow;
+        if (ar > ab + 60 && ag > ab + 60) ++yellowThen;
+        if (bb > br + 60) ++blueNow;
     }
-    EXPECT_GT(differing, 2000) << "the desk looks the same with and without the look in use";
-    EXPECT_GT(blueThen, differing / 3);
-    EXPECT_GT(pinkNow, differing / 3);
+    EXPECT_GT(differing, 500) << "the desk looks the same with and without the look in use";
+    EXPECT_GT(yellowThen, differing / 3);
+    EXPECT_GT(blueNow, differing / 3);
     fs::remove_all(dir);
 }
 
