@@ -23,8 +23,8 @@
 #include "game/stage/GameSceneManager.h"
 #include "game/stage/StageLayout.h"
 #include "game/stage/StageObject.h"
-#include "utils/MultiTouchController.h"
-#include "utils/Util.h"
+#include "utils/input/MultiTouchController.h"
+#include "utils/util/Util.h"
 
 using namespace engine;
 

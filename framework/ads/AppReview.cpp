@@ -7,7 +7,7 @@
 #include "engine/routine/Wait.h"
 #include "framework/config/Settings.h"
 #include "sdk/review/ReviewManager.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace TQUL::Utils {
 namespace {

@@ -7,7 +7,7 @@
 #include "framework/data/FieldVisitor.h"
 #include "framework/shell/BehaviourBase.h"
 #include "sdk/analytics/Parameter.h"
-#include "utils/DateTime.h"
+#include "utils/time/DateTime.h"
 
 namespace TQUL::Log {
 

@@ -4,7 +4,7 @@
 #include <vector>
 #include "framework/data/Prefs.h"
 #include "framework/data/SaveLoadManager.h"
-#include "utils/Operator.h"
+#include "utils/bases/Operator.h"
 
 namespace TQUL::Utils {
 

@@ -1,6 +1,6 @@
 #include "framework/data/MasterDataManager.h"
 
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace {
 [[maybe_unused]] const bool registered =

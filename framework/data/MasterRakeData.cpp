@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "engine/core/Debug.h"
 #include "framework/loader/MasterDataField.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using TQUL::Loader::MasterDataField;
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 #include "framework/loader/MasterDataField.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using TQUL::Loader::MasterDataField;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include "engine/core/Debug.h"
 #include "framework/loader/MasterDataField.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using TQUL::Loader::MasterDataField;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "framework/loader/IBaseMasterData.h"
-#include "utils/Util.h"
+#include "utils/util/Util.h"
 
 // A stage's master row: its look, the locked objects of each kind and the rakes it offers.
 class MasterStageData : public TQUL::Loader::IBaseMasterData {

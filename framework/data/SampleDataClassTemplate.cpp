@@ -1,7 +1,7 @@
 #include "framework/data/SampleDataClassTemplate.h"
 
 #include "framework/loader/MasterDataField.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using TQUL::Loader::MasterDataField;
 

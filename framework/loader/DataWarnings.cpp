@@ -2,7 +2,7 @@
 
 #include <set>
 #include "engine/core/Debug.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace TQUL::Loader {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "utils/TQOperator.h"
+#include "utils/bases/TQOperator.h"
 
 // Base of master-data records that are built from their row by a constructor (see
 // TQUL::Loader::TQMasterDataLoader).

@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/net/Http.h"
 #include "engine/routine/Routine.h"
-#include "utils/DateTime.h"
+#include "utils/time/DateTime.h"
 
 namespace TQUL::Utils {
 

@@ -6,7 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/Wait.h"
 #include "framework/shell/BehaviourBase.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace TQUL::Behaviour {
 

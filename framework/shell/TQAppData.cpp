@@ -2,7 +2,7 @@
 
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/shell/NTP.h"
-#include "utils/DateTime.h"
+#include "utils/time/DateTime.h"
 
 void TQAppData::Initialize() {
     UUID = TQUL::Manager::AnalyticsManager::NewGuid();

@@ -4,7 +4,7 @@
 #include <string_view>
 #include "framework/data/FieldVisitor.h"
 #include "framework/shell/TQAppDefine.h"
-#include "utils/Operator.h"
+#include "utils/bases/Operator.h"
 
 // The app-wide record, stored as one XML text under "app_data_dev".
 class TQAppData : public TQUL::Utils::Operator {

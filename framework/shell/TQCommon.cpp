@@ -25,8 +25,8 @@
 #include "framework/shell/TimerManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/TQSystemMessageManager.h"
-#include "utils/DateTime.h"
-#include "utils/SingletonStatics.h"
+#include "utils/time/DateTime.h"
+#include "utils/bases/SingletonStatics.h"
 
 using engine::Routine;
 namespace Wait = engine::Wait;

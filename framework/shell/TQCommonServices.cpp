@@ -5,7 +5,7 @@
 #include "framework/ads/LocalPushNotification.h"
 #include "framework/config/Settings.h"
 #include "sdk/attribution/AttributionClient.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include "engine/routine/Routine.h"
 #include "framework/shell/SingletonBehaviour.h"
-#include "utils/DateTime.h"
+#include "utils/time/DateTime.h"
 
 namespace TQUL::Manager {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 #include "framework/shell/IUpdatable.h"
-#include "utils/Operator.h"
+#include "utils/bases/Operator.h"
 
 namespace TQUL::Utils {
 

@@ -6,7 +6,7 @@
 #include "engine/routine/Wait.h"
 #include "framework/shell/TQCommon.h"
 #include "framework/sound/SoundManager.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using TQUL::Manager::SoundManager;
 

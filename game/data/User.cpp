@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "framework/data/MasterShopData.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 // Definitions without initialisers: each record's field table holds the initial values, and
 // ResetStatics puts them in place during static initialisation, before any code reads them.

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/effects/FlyText.h"
 #include "game/effects/TmpText.h"
-#include "utils/Util.h"
+#include "utils/util/Util.h"
 
 void EffectManager::Awake() { _inst = engine::Ref<EffectManager>(this); }
 

@@ -14,7 +14,7 @@
 #include "framework/shell/TimeManager.h"
 #include "game/data/User.h"
 #include "game/ui/retry/UIRetry.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using TQUL::Scripts::Log::EventLog::SendDay;
 namespace Wait = engine::Wait;

@@ -1,7 +1,7 @@
 #include "game/stage/GameParams.h"
 
 #include <cmath>
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace {
 

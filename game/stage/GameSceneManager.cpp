@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "utils/SaturatingAdd.h"
+#include "utils/values/SaturatingAdd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -45,9 +45,9 @@
 #include "game/ui/title/UIMain.h"
 #include "game/ui/title/UITitle.h"
 #include "game/ui/welcomeback/UIWelcomeBack.h"
-#include "utils/DateTime.h"
-#include "utils/MultiTouchController.h"
-#include "utils/Util.h"
+#include "utils/time/DateTime.h"
+#include "utils/input/MultiTouchController.h"
+#include "utils/util/Util.h"
 
 using engine::Routine;
 using TQUL::Scripts::Log::EventLog::SendDay;

@@ -4,7 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
 #include "framework/loader/CSVLoader.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 std::vector<MstPaper> MasterData::QA_LIST;
 bool MasterData::_isLoaded = false;

@@ -1,6 +1,6 @@
 #include "game/stage/StageHooks.h"
 
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "utils/MultiTouchController.h"
-#include "utils/SingletonStatics.h"
+#include "utils/input/MultiTouchController.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 void UIManager::Awake() {
     static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&UIManager::ResetStatic), true);

@@ -20,8 +20,8 @@
 #include "sdk/link/LinkOpener.h"
 #include "sdk/review/ReviewManager.h"
 #include "sdk/vibrator/DeviceVibrator.h"
-#include "utils/NowUtil.h"
-#include "utils/SingletonStatics.h"
+#include "utils/time/NowUtil.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace cstest {
 

@@ -4,8 +4,8 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/analytics/Sessions/PrefsKeys.h"
-#include "utils/DateTime.h"
-#include "utils/SaturatingAdd.h"
+#include "utils/time/DateTime.h"
+#include "utils/values/SaturatingAdd.h"
 
 namespace TQUL::Util::Sessions {
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/ui/dialogs/Dialog.h"
-#include "utils/UtilsSingletonBehaviour.h"
+#include "utils/bases/UtilsSingletonBehaviour.h"
 
 namespace Vantor::VTUL::Utils {
 

@@ -3,7 +3,7 @@
 #include "framework/ads/AdsManager.h"
 #include "game/data/User.h"
 #include "game/ui/reward/UIReward.h"
-#include "utils/SaturatingAdd.h"
+#include "utils/values/SaturatingAdd.h"
 
 void UIResult::SetReward(UITemplate::UIReward* reward) { _uiReward = reward; }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/WebLink.h"
 #include "framework/shell/ExternalLink.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace UITemplate::Scripts::Setting {
 

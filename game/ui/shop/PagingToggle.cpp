@@ -7,7 +7,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "framework/shell/BehaviourBase.h"
 #include "framework/ui/BtnOnOff.h"
-#include "utils/Util.h"
+#include "utils/util/Util.h"
 
 void PagingToggle::UpdatePaging(int pageMaxNum, int dispPage) {
     engine::Debug::Log("toggle : " + std::to_string(dispPage) + " / " + std::to_string(pageMaxNum));

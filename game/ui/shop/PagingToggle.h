@@ -2,7 +2,7 @@
 #include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "utils/MulticastEvent.h"
+#include "utils/util/MulticastEvent.h"
 
 namespace engine { class GameObject; }
 class BtnOnOff;

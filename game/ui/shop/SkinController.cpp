@@ -1,6 +1,6 @@
 #include "game/ui/shop/SkinController.h"
 
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 namespace {
 [[maybe_unused]] const bool registered =

@@ -20,8 +20,8 @@
 #include "game/ui/shop/ListBtn.h"
 #include "game/ui/shop/PagingToggle.h"
 #include "game/ui/shop/SkinChoice.h"
-#include "utils/SingletonStatics.h"
-#include "utils/Util.h"
+#include "utils/bases/SingletonStatics.h"
+#include "utils/util/Util.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/routine/Coroutine.h"
 #include "framework/shell/BehaviourBase.h"
 #include "framework/analytics/Parameter.h"
-#include "utils/UtilList.h"
+#include "utils/util/UtilList.h"
 
 namespace engine {
 class Button;

@@ -28,7 +28,7 @@
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/MediationNetwork.h"
 #include "support/EngineTest.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 #include "support/TempDir.h"
 
 namespace adstest {

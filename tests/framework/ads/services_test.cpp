@@ -20,7 +20,7 @@
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileData.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 #include "support/TempDir.h"
 
 using sdk::notifications::NotificationCenter;

@@ -14,7 +14,7 @@
 #include "framework/analytics/LogTemplate.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "support/EngineTest.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 #include "support/TempDir.h"
 
 namespace analyticstest {

@@ -14,7 +14,7 @@
 #include "framework/data/SaveLoadManager.h"
 #include "framework/shell/TimeManager.h"
 #include "support/EngineTest.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using engine::GameObject;
 using Store = engine::Prefs;

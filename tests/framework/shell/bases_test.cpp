@@ -16,7 +16,7 @@
 #include "framework/shell/TQBehaviour.h"
 #include "framework/shell/TQSingletonBehaviour.h"
 #include "support/EngineTest.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using engine::GameObject;
 using engine::Ref;

@@ -22,7 +22,7 @@
 #include "framework/sound/SoundManager.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using engine::AudioClip;
 using engine::AudioSource;

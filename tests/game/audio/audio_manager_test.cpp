@@ -20,7 +20,7 @@
 #include "game/audio/AudioManager.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
-#include "utils/SingletonStatics.h"
+#include "utils/bases/SingletonStatics.h"
 
 using engine::AudioSource;
 using SE = AudioManager::SE;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include "engine/core/Random.h"
 #include "support/EngineTest.h"
-#include "utils/ArrayExtensions.h"
+#include "utils/util/ArrayExtensions.h"
 #include "utils/extensions/ArrayExtensions.h"
 #include "utils/extensions/NullExtensions.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "support/EngineTest.h"
-#include "utils/CallStack.h"
-#include "utils/DebugUtil.h"
-#include "utils/LogUtil.h"
+#include "utils/debug/CallStack.h"
+#include "utils/debug/DebugUtil.h"
+#include "utils/debug/LogUtil.h"
 
 using TQUL::Utils::DebugUtil;
 using Vantor::VTUL::Utils::CallStack;

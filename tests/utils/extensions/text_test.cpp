@@ -9,7 +9,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "support/EngineTest.h"
-#include "utils/StringUtil.h"
+#include "utils/util/StringUtil.h"
 #include "utils/extensions/RichTextExtensions.h"
 
 using TQUL::Extensions::RichTextExtensions;

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
-#include "utils/MultiTouchController.h"
+#include "utils/input/MultiTouchController.h"
 
 using Vantor::VTUL::Utils::MultiTouchController;
 using TouchInfo = MultiTouchController::TouchInfo;

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "utils/IState.h"
-#include "utils/StateMachine.h"
-#include "utils/Telegram.h"
+#include "utils/statemachine/IState.h"
+#include "utils/statemachine/StateMachine.h"
+#include "utils/statemachine/Telegram.h"
 
 using Vantor::VTUL::Utils::IState;
 using Vantor::VTUL::Utils::StateMachine;

@@ -8,12 +8,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "support/EngineTest.h"
-#include "utils/Exceptions.h"
-#include "utils/GameProcessManager.h"
-#include "utils/GameProcessStarter.h"
-#include "utils/GameProcessStarterWithCommon.h"
-#include "utils/SingletonStatics.h"
-#include "utils/TypeName.h"
+#include "utils/errors/Exceptions.h"
+#include "utils/statemachine/GameProcessManager.h"
+#include "utils/statemachine/GameProcessStarter.h"
+#include "utils/statemachine/GameProcessStarterWithCommon.h"
+#include "utils/bases/SingletonStatics.h"
+#include "utils/debug/TypeName.h"
 
 using engine::GameObject;
 using Vantor::VTUL::Utils::GameProcessManager;

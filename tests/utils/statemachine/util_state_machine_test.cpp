@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "support/EngineTest.h"
-#include "utils/Util.h"
+#include "utils/util/Util.h"
 
 namespace smtest {
 

@@ -22,8 +22,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
-#include "utils/Util.h"
-#include "utils/UtilList.h"
+#include "utils/util/Util.h"
+#include "utils/util/UtilList.h"
 
 namespace {
 

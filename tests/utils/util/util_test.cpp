@@ -11,9 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "support/EngineTest.h"
-#include "utils/Util.h"
-#include "utils/UtilAnimators.h"
-#include "utils/UtilEasing.h"
+#include "utils/util/Util.h"
+#include "utils/util/UtilAnimators.h"
+#include "utils/util/UtilEasing.h"
 
 namespace {
 

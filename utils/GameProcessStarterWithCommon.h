@@ -1,9 +1,0 @@
-#pragma once
-#include "utils/GameProcessStarter.h"
-
-namespace Vantor::VTUL::Utils {
-
-// The starter of scenes that run beside the common scene; it behaves as GameProcessStarter.
-class GameProcessStarterWithCommon : public GameProcessStarter {};
-
-} // namespace Vantor::VTUL::Utils

@@ -1,5 +1,0 @@
-#pragma once
-#include "utils/Operator.h"
-
-// The framework-level name of the presence-tested base.
-class TQOperator : public TQUL::Utils::Operator {};
