@@ -285,13 +285,10 @@ struct CapsulePanel : Behaviour {
     void Turn() {
         GachaPon* m = machine.Get();
         if (!m) return;
-        Ref<CapsulePanel> self(this);
-        if (m->Emit([self] {
-                if (CapsulePanel* p = self.Get()) {
-                    ++p->opened;
-                    p->Show();
-                }
-            })) {
+        if (m->Emit(WhileAlive(this, [](CapsulePanel& p) {
+                ++p.opened;
+                p.Show();
+            }))) {
             --inside;
             Show();
         } else if (Text* t = status.Get()) {

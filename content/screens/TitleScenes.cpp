@@ -148,12 +148,9 @@ struct CapsuleCorner : Behaviour {
         busy = true;
         ShowCoins();
         Say("Here it comes...");
-        Ref<CapsuleCorner> self(this);
         GachaPon* m = machine.Get();
         // A drum emptied by many turns in one visit still pays out, without the slide.
-        if (!m || !m->Emit([self] {
-                if (CapsuleCorner* c = self.Get()) c->Reveal();
-            }))
+        if (!m || !m->Emit(WhileAlive(this, [](CapsuleCorner& c) { c.Reveal(); })))
             Reveal();
     }
     void Reveal() {

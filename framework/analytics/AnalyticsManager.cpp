@@ -77,10 +77,8 @@ void AnalyticsManager::Awake() {
 void AnalyticsManager::Start() {
     // A duplicate has already scheduled its own destruction in Awake; it must not start the service.
     if (Inst != this) return;
-    engine::Ref<AnalyticsManager> self(this);
-    AnalyticsService::CheckAndFixDependenciesAsync([self](DependencyStatus status) {
-        if (AnalyticsManager* m = self.Get()) m->OnDependenciesChecked(status);
-    });
+    AnalyticsService::CheckAndFixDependenciesAsync(
+        engine::WhileAlive(this, [](AnalyticsManager& m, DependencyStatus status) { m.OnDependenciesChecked(status); }));
 }
 
 void AnalyticsManager::OnDependenciesChecked(DependencyStatus status) {

@@ -7,10 +7,7 @@
 void ReplaceIconButton::Awake() {
     engine::Button* button = GetComponent<engine::Button>();
     if (!button) return;
-    engine::Ref<ReplaceIconButton> self(this);
-    button->onClick.AddListener([self] {
-        if (ReplaceIconButton* b = self.Get()) b->ReplaceIconImg();
-    });
+    button->onClick.AddListener(this, [](ReplaceIconButton& b) { b.ReplaceIconImg(); });
 }
 
 void ReplaceIconButton::ReplaceIconImg() {

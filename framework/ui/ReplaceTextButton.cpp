@@ -7,10 +7,7 @@
 void ReplaceTextButton::Awake() {
     engine::Button* button = GetComponent<engine::Button>();
     if (!button) return;
-    engine::Ref<ReplaceTextButton> self(this);
-    button->onClick.AddListener([self] {
-        if (ReplaceTextButton* b = self.Get()) b->ReplaceTextStr();
-    });
+    button->onClick.AddListener(this, [](ReplaceTextButton& b) { b.ReplaceTextStr(); });
 }
 
 void ReplaceTextButton::ReplaceTextStr() {

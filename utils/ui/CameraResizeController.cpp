@@ -92,10 +92,8 @@ void CameraResizeController::OnEnable() {
     if (!cam) cam = targetCamera.Get();
     if (!cam) return;
     _hookedCamera.Reset(cam);
-    engine::Ref<CameraResizeController> self(this);
-    _hookId = cam->AddPreRender([self](engine::Camera&) {
-        if (CameraResizeController* c = self.Get()) c->OnPreRender();
-    });
+    _hookId = cam->AddPreRender(
+        engine::WhileAlive(this, [](CameraResizeController& c, engine::Camera&) { c.OnPreRender(); }));
 }
 
 void CameraResizeController::OnDisable() {

@@ -68,10 +68,8 @@ engine::Routine GachaPon::PlayFuncAnimationRoutine(std::function<void(float)> an
 
 void GachaPon::Start() {
     if (ColliderDelegator* outlet = emitCollider.Get()) {
-        engine::Ref<GachaPon> self(this);
-        outlet->EventTriggerEnter2D = [self](engine::Collider2D* c) {
-            if (GachaPon* machine = self.Get()) machine->EmitterTriggerEnter2D(c);
-        };
+        outlet->EventTriggerEnter2D =
+            engine::WhileAlive(this, [](GachaPon& machine, engine::Collider2D* c) { machine.EmitterTriggerEnter2D(c); });
     }
     for (size_t i = 0; i < PonList.size(); ++i) {
         Pon* pon = PonList[i].Get();

@@ -12,10 +12,7 @@ void StateSwitchButton::SetParts(const Parts& parts) {
 }
 
 void StateSwitchButton::Awake() {
-    engine::Ref<StateSwitchButton> self(this);
-    if (auto* b = _button.Get()) b->onClick.AddListener([self] {
-        if (auto* s = self.Get()) s->OnClick();
-    });
+    if (auto* b = _button.Get()) b->onClick.AddListener(this, [](StateSwitchButton& s) { s.OnClick(); });
 }
 
 void StateSwitchButton::SetActions(ReadAction read, WriteAction write) {

@@ -19,16 +19,14 @@ void UIRetry::Initialize() {
     if (_wired) return;
     _wired = true;
     // The listeners read the actions at click time, so each flow re-targets them.
-    engine::Ref<UIRetry> self(this);
-    auto call = [self](std::function<void()> UIRetry::*action) {
-        return [self, action] {
-            auto* screen = self.Get();
-            if (screen && screen->*action) (screen->*action)();
+    auto call = [](std::function<void()> UIRetry::*action) {
+        return [action](UIRetry& screen) {
+            if (screen.*action) (screen.*action)();
         };
     };
-    if (auto* b = _retryAdButton.Get()) b->onClick.AddListener(call(&UIRetry::_retryAdAction));
-    if (auto* b = _skipButton.Get()) b->onClick.AddListener(call(&UIRetry::_skipAction));
-    if (auto* b = _retryButton.Get()) b->onClick.AddListener(call(&UIRetry::_retryAction));
+    if (auto* b = _retryAdButton.Get()) b->onClick.AddListener(this, call(&UIRetry::_retryAdAction));
+    if (auto* b = _skipButton.Get()) b->onClick.AddListener(this, call(&UIRetry::_skipAction));
+    if (auto* b = _retryButton.Get()) b->onClick.AddListener(this, call(&UIRetry::_retryAction));
 }
 
 void UIRetry::Activate() {

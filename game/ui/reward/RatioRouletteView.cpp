@@ -11,10 +11,8 @@ void RatioRouletteView::SetParts(const Parts& parts) {
 }
 
 void RatioRouletteView::Awake() {
-    engine::Ref<RatioRouletteView> self(this);
-    if (auto* b = _stopButton.Get()) b->onClick.AddListener([self] {
-        auto* view = self.Get();
-        if (view && view->_stopCallbackAction) view->_stopCallbackAction();
+    if (auto* b = _stopButton.Get()) b->onClick.AddListener(this, [](RatioRouletteView& view) {
+        if (view._stopCallbackAction) view._stopCallbackAction();
     });
 }
 

@@ -7,10 +7,7 @@
 namespace UITemplate::Scripts::Setting {
 
 void OpenLinkButton::Awake() {
-    engine::Ref<OpenLinkButton> self(this);
-    if (auto* b = GetComponent<engine::Button>()) b->onClick.AddListener([self] {
-        if (auto* s = self.Get()) OpenLink(s->_link);
-    });
+    if (auto* b = GetComponent<engine::Button>()) b->onClick.AddListener(this, [](OpenLinkButton& s) { OpenLink(s._link); });
 }
 
 } // namespace UITemplate::Scripts::Setting

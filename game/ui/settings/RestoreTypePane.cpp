@@ -8,10 +8,8 @@ void RestoreTypePane::SetRestoreButton(engine::Button* button) { _restoreButton 
 
 void RestoreTypePane::SetRestoreAction(std::function<void()> restoreAction) {
     if (!_restoreAction) {
-        engine::Ref<RestoreTypePane> self(this);
-        if (auto* b = _restoreButton.Get()) b->onClick.AddListener([self] {
-            auto* pane = self.Get();
-            if (pane && pane->_restoreAction) pane->_restoreAction();
+        if (auto* b = _restoreButton.Get()) b->onClick.AddListener(this, [](RestoreTypePane& pane) {
+            if (pane._restoreAction) pane._restoreAction();
         });
     }
     _restoreAction = std::move(restoreAction);

@@ -11,10 +11,7 @@ void UISettings::Awake() {
     _settingPaneLife = dynamic_cast<engine::Component*>(_settingPane);
     ISettingPane* pane = Pane();
     if (!pane) return;
-    engine::Ref<UISettings> self(this);
-    pane->SetCloseAction([self] {
-        if (auto* s = self.Get()) s->Close();
-    });
+    pane->SetCloseAction(engine::WhileAlive(this, [](UISettings& s) { s.Close(); }));
     pane->SetSoundSettingAction(_readSoundAction, _writeSoundAction);
     pane->SetVibrateSettingAction(_readVibrateAction, _writeVibrateAction);
     if (_restoreAction) pane->SetRestoreAction(_restoreAction);

@@ -4,10 +4,7 @@
 #include "game/data/User.h"
 
 void AddCoinButton::Awake() {
-    engine::Ref<AddCoinButton> self(this);
-    if (engine::Button* button = _button.Get()) button->onClick.AddListener([self] {
-        if (AddCoinButton* b = self.Get()) b->AddCoin();
-    });
+    if (engine::Button* button = _button.Get()) button->onClick.AddListener(this, [](AddCoinButton& b) { b.AddCoin(); });
 }
 
 void AddCoinButton::AddCoin() {

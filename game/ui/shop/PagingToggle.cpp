@@ -23,15 +23,13 @@ void PagingToggle::Rebuild(int pageMaxNum) {
     _dispToggleList.clear();
     const BtnOnOff* templ = ToggleTemplate.Get();
     engine::GameObject* stage = ToggleStage.Get();
-    engine::Ref<PagingToggle> self(this);
     for (int i = 0; templ && i < pageMaxNum; ++i) {
         BtnOnOff* toggle = TQUL::Behaviour::BehaviourBase::Instantiate(templ, stage, false);
         if (!toggle) continue;
         _dispToggleList.emplace_back(toggle);
-        auto enter = [self, i](engine::PointerEventData&) {
-            PagingToggle* paging = self.Get();
-            if (paging && paging->PageChangeFunc) paging->PageChangeFunc(i);
-        };
+        auto enter = engine::WhileAlive(this, [i](PagingToggle& paging, engine::PointerEventData&) {
+            if (paging.PageChangeFunc) paging.PageChangeFunc(i);
+        });
         if (engine::Button* button = toggle->Btn.Get()) {
             Util::ForceSetEventTrigger(*button, enter, engine::UiEventType::PointerEnter);
         } else {

@@ -60,17 +60,10 @@ void UIShop::ResetStatics() {
 void UIShop::Awake() { _inst = this; }
 
 void UIShop::Start() {
-    engine::Ref<UIShop> self(this);
-    auto with = [self](auto fn) {
-        return [self, fn] {
-            if (UIShop* shop = self.Get()) fn(*shop);
-        };
-    };
-
     for (size_t i = 0; i < TabBtnList.size(); ++i) {
         const int tab = static_cast<int>(i);
         for (const auto& b : TabBtnList[i].List)
-            if (engine::Button* button = b.Get()) button->onClick.AddListener(with([tab](UIShop& s) { s.ChangeTabList(tab); }));
+            if (engine::Button* button = b.Get()) button->onClick.AddListener(this, [tab](UIShop& s) { s.ChangeTabList(tab); });
         _pageIDList[tab] = 0;
     }
 
@@ -80,37 +73,37 @@ void UIShop::Start() {
             engine::Button* button = slot ? slot->Btn.Get() : nullptr;
             if (!button) continue;
             const int slotIndex = static_cast<int>(j);
-            button->onClick.AddListener(with([slotIndex](UIShop& s) {
+            button->onClick.AddListener(this, [slotIndex](UIShop& s) {
                 s._dicSelectPageID[s._tabID] = s._pageIDList[s._tabID];
                 s._dicSelectBtnID[s._tabID] = slotIndex;
                 s.UpdateDisp();
                 s.UpdateUnlcokBtn();
                 AudioManager::PlaySE(AudioManager::SE::BtnPush);
-            }));
+            });
         }
     }
 
     for (const auto& b : PageBackBtnList)
-        if (engine::Button* button = b.Get()) button->onClick.AddListener(with([](UIShop& s) {
+        if (engine::Button* button = b.Get()) button->onClick.AddListener(this, [](UIShop& s) {
             s._pageIDList[s._tabID] -= 1;
             s.UpdateDisp();
-        }));
+        });
     for (const auto& b : PageSendBtnList)
-        if (engine::Button* button = b.Get()) button->onClick.AddListener(with([](UIShop& s) {
+        if (engine::Button* button = b.Get()) button->onClick.AddListener(this, [](UIShop& s) {
             s._pageIDList[s._tabID] += 1;
             s.UpdateDisp();
-        }));
+        });
 
     for (const auto& b : UnlockBtnList)
         if (BtnOnOff* buy = b.Get())
-            if (engine::Button* button = buy->Btn.Get()) button->onClick.AddListener(with([](UIShop& s) { s.Buy(); }));
+            if (engine::Button* button = buy->Btn.Get()) button->onClick.AddListener(this, [](UIShop& s) { s.Buy(); });
 
     for (const auto& b : UseBtnList)
         if (BtnOnOff* use = b.Get())
-            if (engine::Button* button = use->Btn.Get()) button->onClick.AddListener(with([](UIShop& s) { s.UseSelected(); }));
+            if (engine::Button* button = use->Btn.Get()) button->onClick.AddListener(this, [](UIShop& s) { s.UseSelected(); });
 
     for (const auto& b : AdsBtnList)
-        if (engine::Button* button = b.Get()) button->onClick.AddListener(with([](UIShop& s) { s.GetCoin(); }));
+        if (engine::Button* button = b.Get()) button->onClick.AddListener(this, [](UIShop& s) { s.GetCoin(); });
 
     if (engine::Button* home = HomeButton.Get())
         home->onClick.AddListener([] {
@@ -123,12 +116,10 @@ void UIShop::Start() {
         });
 
     if (PagingToggle* paging = Paging.Get())
-        paging->PageChangeFunc += [self](int page) {
-            if (UIShop* s = self.Get()) {
-                s->_pageIDList[s->_tabID] = page;
-                s->UpdateDisp();
-            }
-        };
+        paging->PageChangeFunc += engine::WhileAlive(this, [](UIShop& s, int page) {
+            s._pageIDList[s._tabID] = page;
+            s.UpdateDisp();
+        });
 
     ChangeTabList(1);
 
@@ -359,25 +350,22 @@ void UIShop::GetCoin() {
         if (auto* effects = TQUL::Utils::TQEffectManager::Inst())
             effects->CreateHomingNormalCash(CoinHormingPosList[0].Get(), CoinHormingPosList[1].Get());
 
-    engine::Ref<UIShop> self(this);
     auto coinSoundPlayed = std::make_shared<bool>(false);
     const double gained = _getCoin;
     if (_coinCountUp) StopCoroutine(_coinCountUp);
     _coinCountUp = StartCoroutine(Util::PlayFuncAnimationRoutine(
-        [self, startCoin, gained, coinSoundPlayed](float r) {
-            UIShop* shop = self.Get();
-            if (!shop) return;
+        engine::WhileAlive(this, [startCoin, gained, coinSoundPlayed](UIShop& shop, float r) {
             constexpr double bound = COIN_COUNT_HOLD;
             if (r > bound) {
-                if (engine::Text* text = shop->CoinText.Get())
+                if (engine::Text* text = shop.CoinText.Get())
                     text->SetText(NumberText(std::floor(startCoin + (r - bound) * gained / (1.0 - bound))));
                 if (!*coinSoundPlayed) {
                     *coinSoundPlayed = true;
                     AudioManager::PlaySE(AudioManager::SE::Coin);
                 }
             }
-            if (r >= 1.0f) shop->UpdateDisp();
-        },
+            if (r >= 1.0f) shop.UpdateDisp();
+        }),
         COIN_COUNT_TIME));
 
     VibrateLoop(COIN_VIBRATE_MS, COIN_VIBRATE_IOS_ID, COIN_VIBRATE_INTERVAL_MS, COIN_VIBRATE_SECONDS);

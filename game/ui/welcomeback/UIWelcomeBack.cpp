@@ -23,14 +23,11 @@ void UIWelcomeBack::Initialize() {
     Close();
     if (!_wired) {
         _wired = true;
-        engine::Ref<UIWelcomeBack> self(this);
-        if (auto* b = _skipButton.Get()) b->onClick.AddListener([self] {
-            auto* screen = self.Get();
-            if (screen && screen->_skipButtonAction) screen->_skipButtonAction();
+        if (auto* b = _skipButton.Get()) b->onClick.AddListener(this, [](UIWelcomeBack& screen) {
+            if (screen._skipButtonAction) screen._skipButtonAction();
         });
-        if (auto* b = _adButton.Get()) b->onClick.AddListener([self] {
-            auto* screen = self.Get();
-            if (screen && screen->_adButtonAction) screen->_adButtonAction();
+        if (auto* b = _adButton.Get()) b->onClick.AddListener(this, [](UIWelcomeBack& screen) {
+            if (screen._adButtonAction) screen._adButtonAction();
         });
     }
     if (auto* t = _mulText.Get()) t->SetText("x" + std::to_string(_multiple));

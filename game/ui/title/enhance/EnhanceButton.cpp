@@ -27,18 +27,13 @@ void EnhanceButton::SetParts(const Parts& parts) {
 
 void EnhanceButton::Construct(std::function<void()> refreshAction) {
     _rowRefresh = std::move(refreshAction);
-    // The refresh may arrive after an advert, when this screen may be gone: it goes through a
-    // handle rather than this pointer.
-    engine::Ref<EnhanceButton> self(this);
-    _refreshAction = [self] {
-        if (auto* b = self.Get()) b->RunRefresh();
-    };
+    // The refresh may arrive after an advert, when this screen may be gone: it is bound to the
+    // button's life rather than holding this pointer.
+    _refreshAction = engine::WhileAlive(this, [](EnhanceButton& b) { b.RunRefresh(); });
     _button = GetComponent<engine::Button>();
     if (_clickWired) return;
     if (auto* button = _button.Get()) {
-        button->onClick.AddListener([self] {
-            if (auto* b = self.Get()) b->TryLevelUp();
-        });
+        button->onClick.AddListener(this, [](EnhanceButton& b) { b.TryLevelUp(); });
         _clickWired = true;
     }
 }

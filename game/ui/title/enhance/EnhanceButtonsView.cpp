@@ -17,12 +17,10 @@ EnhanceButton* EnhanceButtonsView::Button(int index) const {
 }
 
 void EnhanceButtonsView::Construct() {
-    // A refresh can come after an advert, when the row may be gone: through a handle.
-    engine::Ref<EnhanceButtonsView> self(this);
+    // A refresh can come after an advert, when the row may be gone: bound to the row's life.
     for (auto& ref : _enhanceButtons)
-        if (auto* button = ref.Get()) button->Construct([self] {
-            if (auto* view = self.Get()) view->RefreshView();
-        });
+        if (auto* button = ref.Get())
+            button->Construct(engine::WhileAlive(this, [](EnhanceButtonsView& view) { view.RefreshView(); }));
 }
 
 void EnhanceButtonsView::RegisterEnhanceControllers(const std::vector<std::shared_ptr<IEnhanceController>>& controllers) {
