@@ -19,7 +19,7 @@ void BM_PrefsFlush(benchmark::State& state) {
         state.SkipWithError("cannot create a temp folder");
         return;
     }
-    engine::Prefs::ResetForTests();
+    engine::Prefs::ResetStatics();
     if (engine::Prefs::Open(dir + "/bench.db").status != engine::Prefs::OpenStatus::Fresh) {
         state.SkipWithError("cannot open the store");
         return;
@@ -45,7 +45,7 @@ void BM_PrefsFlush(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * keys);
 
-    engine::Prefs::ResetForTests();
+    engine::Prefs::ResetStatics();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

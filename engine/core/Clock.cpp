@@ -3,6 +3,12 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&engine::Clock::UseSystem), true);
+} // namespace
 
 namespace engine {
 namespace {

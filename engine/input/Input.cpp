@@ -118,6 +118,6 @@ void Input::MouseButton(int b, bool isDown) {
 void Input::MouseWheel(glm::vec2 d) { I().scroll += d; }
 void Input::SetMousePresent(bool p) { I().mousePresent = p; }
 void Input::SetTouchSupported(bool s) { I().touchSupported = s; }
-void Input::Reset() { I() = InputState{}; }
+void Input::ResetStatics() { I() = InputState{}; }
 
 } // namespace engine

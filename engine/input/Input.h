@@ -45,7 +45,7 @@ public:
     static void MouseWheel(glm::vec2 delta);
     static void SetMousePresent(bool present);
     static void SetTouchSupported(bool supported);
-    static void Reset();
+    static void ResetStatics();
 };
 
 } // namespace engine

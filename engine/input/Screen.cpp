@@ -32,7 +32,7 @@ bool Screen::SetResolution(int width, int height, bool fullScreen) {
 ScreenResolution Screen::RequestedResolution() { return g_requested; }
 int Screen::ResolutionRequestCount() { return g_requests; }
 
-void Screen::Reset() {
+void Screen::ResetStatics() {
     g_requested = {0, 0, true};
     g_requests = 0;
     g_w = 1080;

@@ -35,7 +35,7 @@ public:
     // How many requests were accepted since Reset (a platform applies each new one).
     static int ResolutionRequestCount();
 
-    static void Reset(); // 1080 x 1920, full safe area, no resolution request
+    static void ResetStatics(); // 1080 x 1920, full safe area, no resolution request
 };
 
 } // namespace engine

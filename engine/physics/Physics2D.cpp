@@ -390,6 +390,6 @@ Collider2D* Physics2D::OverlapPoint(const glm::vec2& point, int layerMask) {
     return nullptr;
 }
 
-void Physics2D::Reset() { Physics2DWorld::Get().Reset(); }
+void Physics2D::ResetStatics() { Physics2DWorld::Get().Reset(); }
 
 } // namespace engine

@@ -21,7 +21,7 @@ public:
 
     // Drops the Box2D world and every body, fixture and queued contact; settings go back to
     // their defaults.
-    static void Reset();
+    static void ResetStatics();
 };
 
 } // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 void PhysicsSystem::FixedStep(float fixedDt) { Physics2D::Simulate(fixedDt); }
 
 void PhysicsSystem::Reset() {
-    Physics2D::Reset();
+    Physics2D::ResetStatics();
     Physics::ResetSettings();
 }
 

@@ -24,6 +24,12 @@
 #include <variant>
 #include <vector>
 #include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&engine::Prefs::ResetStatics), true);
+} // namespace
 
 namespace engine {
 namespace {
@@ -802,7 +808,7 @@ void Prefs::SetMessageSink(MessageSink sink) { S().sink = std::move(sink); }
 
 void Prefs::SetSaveFailureListener(SaveFailureListener listener) { S().saveFailure = std::move(listener); }
 
-void Prefs::ResetForTests() {
+void Prefs::ResetStatics() {
     State& s = S();
     Disconnect(s);
     ForgetContents(s);

@@ -103,7 +103,7 @@ public:
 
     // Closes without flushing and forgets everything, including the message sink (for test isolation
     // and for simulating an abnormal end).
-    static void ResetForTests();
+    static void ResetStatics();
 };
 
 } // namespace engine

@@ -1,10 +1,16 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&engine::RenderSettings::ResetStatics), true);
+} // namespace
 
 namespace engine {
 
-void RenderSettings::Reset() {
+void RenderSettings::ResetStatics() {
     ambientLight = {0.35f, 0.37f, 0.42f};
     sunDirection = {-0.3f, -0.8f, 0.5f};
     sunColor = {1.0f, 0.96f, 0.88f};

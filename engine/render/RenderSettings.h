@@ -27,7 +27,7 @@ public:
     static inline float fogStartDistance = 10.0f;
     static inline float fogEndDistance = 60.0f;
 
-    static void Reset();
+    static void ResetStatics();
     // Light falling on a face with unit normal `normal` (world space): ambient plus the sun.
     static glm::vec3 LightAt(const glm::vec3& normal);
     // Colour of a face with unit normal `normal` (world space) and base colour `albedo` under

@@ -221,7 +221,7 @@ void RenderSystem::Reset() {
     s.overlays.clear();
     s.last = DrawList{};
     s.buildWithoutBackend = true;
-    RenderSettings::Reset();
+    RenderSettings::ResetStatics();
 }
 
 RenderSystem* RenderSystem::Install() {

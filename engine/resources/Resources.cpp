@@ -487,7 +487,7 @@ void Resources::Shutdown() {
     ++s.generation;
 }
 
-void Resources::Reset() {
+void Resources::ResetStatics() {
     Shutdown();
     State& s = S();
     auto dropped = std::move(s.cache);

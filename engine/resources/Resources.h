@@ -73,7 +73,7 @@ public:
     // they never complete. Loads may be started again afterwards.
     static void Shutdown();
     // Shutdown, empty cache, default root. The audio decoder stays, like the platform's image codec.
-    static void Reset();
+    static void ResetStatics();
 };
 
 } // namespace engine

@@ -500,7 +500,7 @@ void Tween::AdvanceAll(float dt, float unscaledDt) {
     for (auto& t : ended) t->ReleaseClosures();
 }
 
-void Tween::ResetAll() {
+void Tween::ResetStatics() {
     auto& r = R();
     auto all = std::move(r.tweens);
     r.tweens.clear();

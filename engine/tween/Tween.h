@@ -168,7 +168,7 @@ private:
     friend class Sequence;
     friend class TweenSystem;
     static void AdvanceAll(float dt, float unscaledDt);
-    static void ResetAll();
+    static void ResetStatics();
     void Advance(float dt, float unscaledDt);
     // Target and link still there (and, if asked, active).
     bool Alive() const;

@@ -8,7 +8,7 @@ namespace engine {
 
 void TweenSystem::PostRoutines(float dt, float unscaledDt) { Tween::AdvanceAll(dt, unscaledDt); }
 
-void TweenSystem::Reset() { Tween::ResetAll(); }
+void TweenSystem::Reset() { Tween::ResetStatics(); }
 
 TweenSystem* TweenSystem::Install() {
     if (auto* s = World::System<TweenSystem>()) return s;

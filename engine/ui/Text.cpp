@@ -5,6 +5,12 @@
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&engine::Text::ResetStatics), true);
+} // namespace
 
 namespace engine {
 namespace {
@@ -81,7 +87,7 @@ void Text::UnregisterSpriteAsset(const std::string& name) {
     ++r.version;
 }
 
-void Text::ClearSpriteAssets() {
+void Text::ResetStatics() {
     auto& r = Sprites();
     r.byName.clear();
     r.order.clear();

@@ -63,7 +63,7 @@ public:
     // ---- inline sprites, shared by every Text
     static void RegisterSpriteAsset(const std::string& name, SpritePtr sprite);
     static void UnregisterSpriteAsset(const std::string& name);
-    static void ClearSpriteAssets();
+    static void ResetStatics();
     // Asked for names the registry does not hold (and for <sprite=N> with no Nth registration,
     // with the number as the name).
     using SpriteResolver = std::function<SpritePtr(const std::string& name)>;

@@ -7,7 +7,12 @@
 #include "engine/routine/Wait.h"
 #include "framework/config/Settings.h"
 #include "sdk/review/ReviewManager.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Utils::AppReview::ResetStatics), true);
+} // namespace
 
 namespace TQUL::Utils {
 namespace {
@@ -16,10 +21,10 @@ engine::Ref<AppReview> g_inst;
 
 AppReview* AppReview::Inst() { return g_inst.Get(); }
 
-void AppReview::ResetStatic() { g_inst.Reset(); }
+void AppReview::ResetStatics() { g_inst.Reset(); }
 
 void AppReview::Awake() {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetStatic), true);
+    static const bool registered = (engine::Statics::Register(&ResetStatics), true);
     (void)registered;
     if (AppReview* live = g_inst.Get(); live && live != this) {
         engine::Debug::LogError(std::string("AppReview") + "が重複起動されました。（in " + GetGameObject()->Name() + "）");

@@ -18,7 +18,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    static void ResetStatic();
+    static void ResetStatics();
 
 private:
     engine::Routine Review();

@@ -7,6 +7,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/routine/Wait.h"
 #include "framework/analytics/AnalyticsManager.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Log::LogBase::ResetStatics), true);
+} // namespace
 
 namespace TQUL::Log {
 

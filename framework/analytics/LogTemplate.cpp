@@ -7,6 +7,12 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Log::LogTemplate::ResetStatics), true);
+} // namespace
 
 namespace TQUL::Log {
 

@@ -6,6 +6,12 @@
 #include <optional>
 #include "engine/data/DataLimits.h"
 #include "framework/config/SettingsTable.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Config::Settings::ResetStatics), true);
+} // namespace
 
 extern char** environ;
 
@@ -147,7 +153,7 @@ bool Settings::GetBool(const std::string& key) {
 bool Settings::Has(const std::string& key) { return Current(key) != nullptr; }
 const std::vector<std::string>& Settings::Problems() { return g_problems; }
 
-void Settings::Reset() {
+void Settings::ResetStatics() {
     g_loaded = nlohmann::json::object();
     g_overrides = nlohmann::json::object();
     g_problems.clear();

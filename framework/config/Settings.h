@@ -29,7 +29,7 @@ public:
     // True when a source (file, environment, Set) gave the key a value.
     static bool Has(const std::string& key);
     static const std::vector<std::string>& Problems();
-    static void Reset();
+    static void ResetStatics();
 
     // A key that must not appear in logs: its value is shown as "(set)" / "(empty)".
     static bool IsSecret(const std::string& key);

@@ -1,10 +1,10 @@
 #include "framework/data/MasterDataManager.h"
 
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace {
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&MasterDataManager::ResetStatics), true);
+    (engine::Statics::Register(&MasterDataManager::ResetStatics), true);
 } // namespace
 
 void MasterDataManager::Start() {

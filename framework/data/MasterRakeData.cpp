@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "engine/core/Debug.h"
 #include "framework/loader/MasterDataField.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using TQUL::Loader::MasterDataField;
 
@@ -16,7 +16,7 @@ std::map<int, std::vector<MasterRakeData>> MasterRakeData::DCProgressLot;
 
 namespace {
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&MasterRakeData::ResetStatics), true);
+    (engine::Statics::Register(&MasterRakeData::ResetStatics), true);
 } // namespace
 
 void MasterRakeData::ResetStatics() {

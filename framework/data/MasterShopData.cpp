@@ -2,7 +2,7 @@
 
 #include <climits>
 #include "framework/loader/MasterDataField.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using TQUL::Loader::MasterDataField;
 
@@ -12,7 +12,7 @@ std::map<int, std::map<int, MasterShopData>> MasterShopData::FormattedData;
 
 namespace {
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&MasterShopData::ResetStatics), true);
+    (engine::Statics::Register(&MasterShopData::ResetStatics), true);
 } // namespace
 
 void MasterShopData::ResetStatics() {

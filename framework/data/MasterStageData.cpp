@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include "engine/core/Debug.h"
 #include "framework/loader/MasterDataField.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using TQUL::Loader::MasterDataField;
 
@@ -13,7 +13,7 @@ std::map<float, MasterStageData> MasterStageData::FormattedData;
 
 namespace {
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&MasterStageData::ResetStatics), true);
+    (engine::Statics::Register(&MasterStageData::ResetStatics), true);
 } // namespace
 
 void MasterStageData::ResetStatics() {

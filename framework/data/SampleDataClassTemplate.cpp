@@ -1,7 +1,7 @@
 #include "framework/data/SampleDataClassTemplate.h"
 
 #include "framework/loader/MasterDataField.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using TQUL::Loader::MasterDataField;
 
@@ -11,7 +11,7 @@ std::map<float, SampleDataClassTemplate> SampleDataClassTemplate::FormattedData;
 
 namespace {
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&SampleDataClassTemplate::ResetStatics), true);
+    (engine::Statics::Register(&SampleDataClassTemplate::ResetStatics), true);
 } // namespace
 
 void SampleDataClassTemplate::ResetStatics() {

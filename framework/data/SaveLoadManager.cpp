@@ -3,6 +3,12 @@
 #include <algorithm>
 #include "engine/routine/Wait.h"
 #include "framework/shell/TimeManager.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Manager::SaveLoadManager::ResetStatics), true);
+} // namespace
 
 namespace TQUL::Manager {
 

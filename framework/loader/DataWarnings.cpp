@@ -2,7 +2,7 @@
 
 #include <set>
 #include "engine/core/Debug.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace TQUL::Loader {
 namespace {
@@ -12,7 +12,7 @@ std::set<std::string>& Said() {
     return said;
 }
 
-const bool kRegistered = (Vantor::VTUL::Utils::SingletonStatics::Register(&DataWarnings::ResetStatics), true);
+const bool kRegistered = (engine::Statics::Register(&DataWarnings::ResetStatics), true);
 
 } // namespace
 

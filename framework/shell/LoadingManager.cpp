@@ -11,6 +11,12 @@
 #include "engine/routine/Wait.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/sound/SoundManager.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Manager::LoadingManager::ResetStatics), true);
+} // namespace
 
 namespace TQUL::Manager {
 
@@ -24,7 +30,7 @@ LoadingManager* LoadingManager::Instance() {
     return _inst;
 }
 
-void LoadingManager::ResetStatic() { _inst = nullptr; }
+void LoadingManager::ResetStatics() { _inst = nullptr; }
 
 void LoadingManager::Awake() {
     SingletonBehaviour<LoadingManager>::Awake();

@@ -54,7 +54,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    static void ResetStatic();
+    static void ResetStatics();
 
 private:
     static inline LoadingManager* _inst = nullptr;

@@ -7,6 +7,12 @@
 #include "engine/core/Debug.h"
 #include "engine/routine/Wait.h"
 #include "framework/config/Settings.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQUL::Utils::NTP::ResetStatics), true);
+} // namespace
 
 namespace TQUL::Utils {
 

@@ -6,7 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/Wait.h"
 #include "framework/shell/BehaviourBase.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace TQUL::Behaviour {
 
@@ -32,14 +32,14 @@ public:
         while (_inst == nullptr) co_await engine::Wait::NextFrame();
     }
 
-    // Forgets Inst (between tests; Vantor::VTUL::Utils::SingletonStatics::ResetAll calls it).
-    static void ResetStatic() {
+    // Forgets Inst (between tests; engine::Statics::ResetStatics calls it).
+    static void ResetStatics() {
         _inst = nullptr;
         _instLife.reset();
     }
 
     void OnDestroy() override {
-        if (_inst == static_cast<T*>(this)) ResetStatic();
+        if (_inst == static_cast<T*>(this)) ResetStatics();
     }
 
     void Awake() override { CheckInstance(); }
@@ -52,13 +52,13 @@ protected:
         T* self = static_cast<T*>(this);
         // An Inst whose object vanished without its OnDestroy (a world reset) no longer counts;
         // its address may even have been reused by this very instance.
-        if (_inst && _instLife.expired()) ResetStatic();
+        if (_inst && _instLife.expired()) ResetStatics();
         if (_inst == self) return true;
         if (_inst) {
             engine::Object::Destroy(this);
             return false;
         }
-        static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetStatic), true);
+        static const bool registered = (engine::Statics::Register(&ResetStatics), true);
         (void)registered;
         _inst = self;
         _instLife = weak_from_this();

@@ -26,7 +26,12 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/ui/TQSystemMessageManager.h"
 #include "utils/time/DateTime.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQCommon::ResetStatics), true);
+} // namespace
 
 using engine::Routine;
 namespace Wait = engine::Wait;
@@ -37,7 +42,7 @@ int g_sceneLoadedHook = -1;
 bool g_hookFired = false;
 
 void RegisterReset() {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&TQCommon::ResetStatics), true);
+    static const bool registered = (engine::Statics::Register(&TQCommon::ResetStatics), true);
     (void)registered;
 }
 

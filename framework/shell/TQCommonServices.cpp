@@ -5,12 +5,17 @@
 #include "framework/ads/LocalPushNotification.h"
 #include "framework/config/Settings.h"
 #include "sdk/attribution/AttributionClient.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&TQCommonServices::ResetStatics), true);
+} // namespace
 
 namespace {
 
 void RegisterReset() {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&TQCommonServices::ResetStatics), true);
+    static const bool registered = (engine::Statics::Register(&TQCommonServices::ResetStatics), true);
     (void)registered;
 }
 

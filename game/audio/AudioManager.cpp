@@ -6,7 +6,7 @@
 #include "engine/routine/Wait.h"
 #include "framework/shell/TQCommon.h"
 #include "framework/sound/SoundManager.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using TQUL::Manager::SoundManager;
 
@@ -37,7 +37,7 @@ void AudioManager::Awake() {
         engine::Object::Destroy(this);
         return;
     }
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&AudioManager::ResetStatic), true);
+    static const bool registered = (engine::Statics::Register(&AudioManager::ResetStatics), true);
     (void)registered;
     _inst = this;
 }
@@ -83,7 +83,7 @@ engine::Routine AudioManager::PreloadBGM(std::string filepath) {
     loadedNumer += 1.0f;
 }
 
-void AudioManager::ResetStatic() {
+void AudioManager::ResetStatics() {
     IsActiveSE = true;
     IsActiveBGM = true;
     loadedNumer = 0.0f;

@@ -87,8 +87,8 @@ public:
     static engine::Routine PreloadSE(std::string filepath);
     static engine::Routine PreloadBGM(std::string filepath);
 
-    // Forgets every static (between tests; registered with SingletonStatics on first Awake).
-    static void ResetStatic();
+    // Forgets every static (between tests; registered with engine::Statics on first Awake).
+    static void ResetStatics();
 
     void Awake() override;
     void Start() override;

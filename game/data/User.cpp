@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "framework/data/MasterShopData.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 // Definitions without initialisers: each record's field table holds the initial values, and
 // ResetStatics puts them in place during static initialisation, before any code reads them.
@@ -111,7 +111,7 @@ void User::ResetStatics() {
 namespace {
 // After every definition above (same file, so in order): new-player values from the start, and
 // again at each reset of the process-wide statics.
-const bool kInitialised = (User::ResetStatics(), Vantor::VTUL::Utils::SingletonStatics::Register(&User::ResetStatics), true);
+const bool kInitialised = (User::ResetStatics(), engine::Statics::Register(&User::ResetStatics), true);
 } // namespace
 
 int32_t User::Data::LvAt(size_t index) {

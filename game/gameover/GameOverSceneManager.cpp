@@ -14,7 +14,7 @@
 #include "framework/shell/TimeManager.h"
 #include "game/data/User.h"
 #include "game/ui/retry/UIRetry.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using TQUL::Scripts::Log::EventLog::SendDay;
 namespace Wait = engine::Wait;
@@ -28,7 +28,7 @@ void ResetLookup() { Lookup() = nullptr; }
 } // namespace
 
 void GameOverSceneManager::SetCommonLookup(CommonLookup lookup) {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetLookup), true);
+    static const bool registered = (engine::Statics::Register(&ResetLookup), true);
     (void)registered;
     Lookup() = std::move(lookup);
 }

@@ -1,13 +1,13 @@
 #include "game/stage/GameParams.h"
 
 #include <cmath>
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace {
 
 // Tests start from the state a fresh process has.
 void ResetStateStatic() { GameParams::State::Inst = std::make_shared<GameParams::State>(0, -1, "", ""); }
-[[maybe_unused]] const bool kRegistered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetStateStatic), true);
+[[maybe_unused]] const bool kRegistered = (engine::Statics::Register(&ResetStateStatic), true);
 
 } // namespace
 

@@ -4,13 +4,13 @@
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
 #include "framework/loader/CSVLoader.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 std::vector<MstPaper> MasterData::QA_LIST;
 bool MasterData::_isLoaded = false;
 
 namespace {
-const bool kRegistered = (Vantor::VTUL::Utils::SingletonStatics::Register(&MasterData::ResetStatics), true);
+const bool kRegistered = (engine::Statics::Register(&MasterData::ResetStatics), true);
 } // namespace
 
 void MasterData::LoadData() {

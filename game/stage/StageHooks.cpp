@@ -1,6 +1,6 @@
 #include "game/stage/StageHooks.h"
 
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace {
 
@@ -9,18 +9,16 @@ StageHooks& Storage() {
     return hooks;
 }
 
-void ResetStatic() { Storage() = StageHooks{}; }
-
 } // namespace
 
 StageHooks& StageHooks::Current() {
     // Hooks bound in one test must not leak into the next.
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetStatic), true);
+    static const bool registered = (engine::Statics::Register(&StageHooks::ResetStatics), true);
     (void)registered;
     return Storage();
 }
 
-void StageHooks::Reset() { ResetStatic(); }
+void StageHooks::ResetStatics() { Storage() = StageHooks{}; }
 
 void StageHooks::GameFinish(bool win) {
     if (auto& fn = Current().gameFinish) fn(win);

@@ -42,7 +42,7 @@ struct StageHooks {
 
     static StageHooks& Current();
     // Unbinds every hook.
-    static void Reset();
+    static void ResetStatics();
 
     // Hook calls that tolerate an unbound hook.
     static void GameFinish(bool win);

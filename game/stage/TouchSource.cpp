@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "utils/input/MultiTouchController.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ Tracking& State() {
     return t;
 }
 
-void ResetStatic() { State() = Tracking{}; }
+void ResetStatics() { State() = Tracking{}; }
 
 std::optional<TrackedTouch> Read() {
     // The scene's touch controller tracks finger 0 when there is one: it leaves touches that
@@ -56,7 +56,7 @@ std::optional<TrackedTouch> Read() {
 namespace TouchSource {
 
 std::optional<TrackedTouch> GetFingerZero() {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetStatic), true);
+    static const bool registered = (engine::Statics::Register(&ResetStatics), true);
     (void)registered;
     // Several readers in one frame see the same answer.
     Tracking& t = State();

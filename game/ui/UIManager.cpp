@@ -2,10 +2,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 void UIManager::Awake() {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&UIManager::ResetStatic), true);
+    static const bool registered = (engine::Statics::Register(&UIManager::ResetStatics), true);
     (void)registered;
     Inst = this;
     _Stage(_parts.UIStage);

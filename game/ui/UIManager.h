@@ -46,7 +46,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    static void ResetStatic() { Inst = nullptr; }
+    static void ResetStatics() { Inst = nullptr; }
 
 private:
     Parts _parts;

@@ -15,6 +15,12 @@
 #include "sdk/ads/AdCreative.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/BannerView.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&sdk::ads::MediationNetwork::ResetStatics), true);
+} // namespace
 
 namespace sdk::ads {
 namespace {
@@ -508,6 +514,6 @@ BannerView* MediationNetwork::Banner() { return S().banner.view.Get(); }
 
 const MediationNetwork::Counters& MediationNetwork::GetCounters() { return S().counters; }
 
-void MediationNetwork::ResetForTests() { Installed()->Reset(); }
+void MediationNetwork::ResetStatics() { Installed()->Reset(); }
 
 } // namespace sdk::ads

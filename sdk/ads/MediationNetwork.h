@@ -91,7 +91,7 @@ public:
     static const Counters& GetCounters();
 
     // Forgets everything, as World::Reset does.
-    static void ResetForTests();
+    static void ResetStatics();
 };
 
 } // namespace sdk::ads

@@ -9,6 +9,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&sdk::analytics::AnalyticsService::ResetStatics), true);
+} // namespace
 
 namespace sdk::analytics {
 namespace {
@@ -33,7 +39,7 @@ State& S() {
     return state;
 }
 
-// Bumped by ResetForTests so a readiness report posted before the reset never arrives after it.
+// Bumped by ResetStatics so a readiness report posted before the reset never arrives after it.
 uint64_t g_generation = 0;
 
 AnalyticsService::MessageSink& Sink() {
@@ -213,7 +219,7 @@ void AnalyticsService::SetMessageSink(MessageSink sink) { Sink() = std::move(sin
 
 void AnalyticsService::SimulateDependencyStatus(DependencyStatus status) { S().simulatedStatus = status; }
 
-void AnalyticsService::ResetForTests() {
+void AnalyticsService::ResetStatics() {
     State& s = S();
     s.file.close();
     s = State{};

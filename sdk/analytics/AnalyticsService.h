@@ -70,7 +70,7 @@ public:
     static void SimulateDependencyStatus(DependencyStatus status);
 
     // Back to a fresh, uninitialised service; reports still in flight are dropped.
-    static void ResetForTests();
+    static void ResetStatics();
 };
 
 } // namespace sdk::analytics

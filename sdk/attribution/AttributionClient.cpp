@@ -10,6 +10,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&sdk::attribution::AttributionClient::ResetStatics), true);
+} // namespace
 
 namespace sdk::attribution {
 namespace {
@@ -79,6 +85,6 @@ void AttributionClient::Connect() {
     s.writeFailureReported = false;
 }
 
-void AttributionClient::ResetForTests() { S() = State{}; }
+void AttributionClient::ResetStatics() { S() = State{}; }
 
 } // namespace sdk::attribution

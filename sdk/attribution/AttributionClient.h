@@ -29,7 +29,7 @@ public:
 
     static std::string LogPath();
     // Forgets every client and the once-only messages.
-    static void ResetForTests();
+    static void ResetStatics();
 
     explicit AttributionClient(bool enabled) : _enabled(enabled) {}
 

@@ -4,6 +4,12 @@
 #include "engine/core/Debug.h"
 #include "engine/device/Device.h"
 #include "engine/net/WebLink.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&sdk::link::LinkOpener::ResetStatics), true);
+} // namespace
 
 namespace sdk::link {
 namespace {
@@ -50,6 +56,6 @@ bool LinkOpener::Open(const std::string& url) {
 
 const std::vector<std::string>& LinkOpener::Recorded() { return RecordedLinks(); }
 
-void LinkOpener::Reset() { RecordedLinks().clear(); }
+void LinkOpener::ResetStatics() { RecordedLinks().clear(); }
 
 } // namespace sdk::link

@@ -24,7 +24,7 @@ public:
 
     // The latest links the device took (up to kHistory), oldest first.
     static const std::vector<std::string>& Recorded();
-    static void Reset();
+    static void ResetStatics();
 };
 
 } // namespace sdk::link

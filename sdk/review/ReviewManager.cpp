@@ -14,6 +14,12 @@
 #include "engine/core/Ref.h"
 #include "engine/data/DataLimits.h"
 #include "sdk/review/ReviewPrompt.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&sdk::review::ReviewManager::ResetStatics), true);
+} // namespace
 
 namespace sdk::review {
 namespace {
@@ -33,7 +39,7 @@ State& S() {
     return s;
 }
 
-// Bumped by ResetForTests so completions posted before it are dropped.
+// Bumped by ResetStatics so completions posted before it are dropped.
 uint64_t g_generation = 0;
 
 void Later(std::shared_ptr<ReviewOperation> op, ReviewErrorCode error, ReviewInfo info = {}) {
@@ -131,7 +137,7 @@ void ReviewManager::SimulateRequestError(ReviewErrorCode error) { S().simulatedE
 
 ReviewPrompt* ReviewManager::CurrentPrompt() { return S().prompt.Get(); }
 
-void ReviewManager::ResetForTests() {
+void ReviewManager::ResetStatics() {
     S() = State{};
     ++g_generation;
 }

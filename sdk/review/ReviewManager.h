@@ -40,7 +40,7 @@ public:
     static void SimulateRequestError(ReviewErrorCode error);
     static ReviewPrompt* CurrentPrompt();
     static std::string FilePath();
-    static void ResetForTests();
+    static void ResetStatics();
 
 private:
     int _quotaDays;

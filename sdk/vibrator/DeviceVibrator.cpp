@@ -4,6 +4,12 @@
 #include <string>
 #include "engine/core/Debug.h"
 #include "engine/device/Device.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&sdk::vibrator::DeviceVibrator::ResetStatics), true);
+} // namespace
 
 namespace sdk::vibrator {
 namespace {
@@ -48,7 +54,7 @@ bool DeviceVibrator::HasDevice() { return engine::Device::Backend().HasVibrator(
 
 void DeviceVibrator::Shutdown() { engine::Device::Backend().Release(); }
 
-void DeviceVibrator::Reset() {
+void DeviceVibrator::ResetStatics() {
     Shutdown();
     ClearHistory();
 }

@@ -34,7 +34,7 @@ public:
     // Lets go of the haptic device; the next pulse looks for one again.
     static void Shutdown();
     // Shutdown and an empty history (between tests).
-    static void Reset();
+    static void ResetStatics();
 };
 
 } // namespace sdk::vibrator

@@ -20,9 +20,9 @@ void ResetAllStatics() {
     engine::Debug::SetEnabled(true);
     engine::Scheduler::SetUnobservedHandler({});
     engine::Random::InitState(12345);
-    engine::Input::Reset();
-    engine::Screen::Reset();
-    engine::Resources::Reset();
+    engine::Input::ResetStatics();
+    engine::Screen::ResetStatics();
+    engine::Resources::ResetStatics();
     // Links and pulses are recorded, never sent to the machine's browser or rumble pad.
     engine::Device::SetBackend(std::make_unique<platform::HeadlessDevice>());
     RunResetHooks();

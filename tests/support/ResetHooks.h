@@ -1,5 +1,5 @@
 #pragma once
 namespace cstest {
-// Resets the statics of layers above the engine (framework, game). Grows with those layers.
+// Forgets every registered piece of process-wide state (engine::Statics).
 void RunResetHooks();
 }

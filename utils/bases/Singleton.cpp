@@ -1,6 +1,6 @@
 #include "utils/bases/Singleton.h"
 
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace Vantor::VTUL::Utils {
 
@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<Singleton>>& Singleton::Owned() {
 }
 
 Singleton::Singleton(const std::type_info& concreteType) : _type(concreteType) {
-    static const bool registered = (SingletonStatics::Register(&Singleton::ResetStatic), true);
+    static const bool registered = (engine::Statics::Register(&Singleton::ResetStatics), true);
     (void)registered;
     Guard guard;
     if (_singletonInstances.count(_type)) throw InvalidOperationException("already created instance");
@@ -49,7 +49,7 @@ bool Singleton::HasInstance(const std::type_info& type) {
     return _singletonInstances.count(std::type_index(type)) > 0;
 }
 
-void Singleton::ResetStatic() {
+void Singleton::ResetStatics() {
     std::vector<std::unique_ptr<Singleton>> owned;
     {
         Guard guard;

@@ -19,7 +19,7 @@ namespace Vantor::VTUL::Utils {
 //
 // Constructing a second object of the same type raises InvalidOperationException
 // ("already created instance"). An entry lasts until its object is destroyed; objects made by
-// Instance<T>() are owned here and live for the rest of the process (or until ResetStatic).
+// Instance<T>() are owned here and live for the rest of the process (or until ResetStatics).
 class Singleton {
 public:
     virtual ~Singleton();
@@ -47,8 +47,8 @@ public:
 
     static bool HasInstance(const std::type_info& type);
     // Destroys the objects Instance<T>() made and forgets every entry (between tests;
-    // SingletonStatics::ResetAll calls it).
-    static void ResetStatic();
+    // engine::Statics::ResetStatics calls it).
+    static void ResetStatics();
 
 protected:
     explicit Singleton(const std::type_info& concreteType);

@@ -6,7 +6,7 @@
 #include "engine/core/Debug.h"
 #include "utils/errors/Exceptions.h"
 #include "utils/errors/NotSupportedException.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "utils/debug/TypeName.h"
 
 namespace Vantor::VTUL::Utils {
@@ -41,7 +41,7 @@ public:
         if (_instance) throw NotSupportedException("既にインスタンスが存在します。");
         if (_isLock)
             throw ClosedLoopException("初期化処理が再帰的に呼び出されました。OnEnable()内でInstanceプロパティを参照していないか確認してください。");
-        static const bool registered = (SingletonStatics::Register(&ResetStatic), true);
+        static const bool registered = (engine::Statics::Register(&ResetStatics), true);
         (void)registered;
         _isLock = true;
         try {
@@ -59,8 +59,8 @@ public:
 
     static void Release() { _instance.reset(); }
 
-    // Forgets the instance and the flags (between tests; SingletonStatics::ResetAll calls it).
-    static void ResetStatic() {
+    // Forgets the instance and the flags (between tests; engine::Statics::ResetStatics calls it).
+    static void ResetStatics() {
         _instance.reset();
         _isLock = false;
         IsDebugLog = false;

@@ -4,7 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "utils/debug/TypeName.h"
 
 namespace Vantor::VTUL::Utils {
@@ -36,13 +36,13 @@ public:
         if (_instance.Get() == static_cast<T*>(this)) _instance.Reset();
     }
 
-    // Forgets the instance (between tests; SingletonStatics::ResetAll calls it).
-    static void ResetStatic() { _instance.Reset(); }
+    // Forgets the instance (between tests; engine::Statics::ResetStatics calls it).
+    static void ResetStatics() { _instance.Reset(); }
 
 private:
     static void Store(T* inst) {
         if (!inst) return;
-        static const bool registered = (SingletonStatics::Register(&ResetStatic), true);
+        static const bool registered = (engine::Statics::Register(&ResetStatics), true);
         (void)registered;
         _instance.Reset(inst);
     }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "engine/core/Clock.h"
 #include "utils/debug/CallStack.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace Vantor::VTUL::Utils {
 
@@ -13,7 +13,7 @@ bool g_snapped = false;
 double g_lastSnap = 0.0;
 
 void RegisterReset() {
-    static const bool registered = (SingletonStatics::Register(&LogUtil::ResetStatics), true);
+    static const bool registered = (engine::Statics::Register(&LogUtil::ResetStatics), true);
     (void)registered;
 }
 

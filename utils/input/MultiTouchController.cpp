@@ -8,7 +8,7 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "utils/debug/LogUtil.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace Vantor::VTUL::Utils {
 namespace {
@@ -85,7 +85,7 @@ void MultiTouchController::ResetStatics() {
 }
 
 void MultiTouchController::Awake() {
-    static const bool registered = (SingletonStatics::Register(&ResetStatics), true);
+    static const bool registered = (engine::Statics::Register(&ResetStatics), true);
     (void)registered;
     _inst = this;
 }

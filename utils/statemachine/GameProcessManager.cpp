@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 #include "utils/errors/Exceptions.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "utils/debug/TypeName.h"
 
 namespace Vantor::VTUL::Utils {
 
 namespace {
 
-const bool registeredReset = (SingletonStatics::Register(&GameProcessManager::ResetStatics), true);
+const bool registeredReset = (engine::Statics::Register(&GameProcessManager::ResetStatics), true);
 
 bool Contains(const GameProcessManager::ObjectList& list, engine::GameObject* obj) {
     return std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.Get() == obj; });

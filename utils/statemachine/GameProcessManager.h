@@ -61,7 +61,7 @@ public:
     // Every present object of the list on or off.
     static void SetActiveAll(const ObjectList& list, bool value);
 
-    // Clears the callbacks and flags (between tests; registered with SingletonStatics).
+    // Clears the callbacks and flags (between tests; registered with engine::Statics).
     static void ResetStatics();
 
 protected:

@@ -3,6 +3,12 @@
 #include <cmath>
 #include <limits>
 #include "engine/core/Clock.h"
+#include "engine/core/Statics.h"
+
+namespace {
+// Forgotten with the rest of the process-wide state (between tests).
+[[maybe_unused]] const bool kResetRegistered = (engine::Statics::Register(&Vantor::VTUL::Utils::NowUtil::ResetStatics), true);
+} // namespace
 
 namespace Vantor::VTUL::Utils {
 
@@ -52,6 +58,6 @@ DateTime NowUtil::ConvertToDateTime(int64_t unixTime) {
 }
 
 int NowUtil::DeltaUnixTime() { return _deltaUnixTime; }
-void NowUtil::Reset() { _deltaUnixTime = 0; }
+void NowUtil::ResetStatics() { _deltaUnixTime = 0; }
 
 } // namespace Vantor::VTUL::Utils

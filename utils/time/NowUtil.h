@@ -43,7 +43,7 @@ public:
 
     static int DeltaUnixTime();
     // Forgets the server difference (tests, fresh start).
-    static void Reset();
+    static void ResetStatics();
 
 private:
     static int _deltaUnixTime;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace Vantor::VTUL::Utils {
 
@@ -23,7 +23,7 @@ bool CameraResizeController::isFullScreen = true;
 namespace {
 
 // The statics are shared by every controller, so a fresh start must put them back.
-const bool g_registered = (SingletonStatics::Register(&CameraResizeController::ResetStatics), true);
+const bool g_registered = (engine::Statics::Register(&CameraResizeController::ResetStatics), true);
 
 // To the nearest integer, halves to the even one (1600.5 -> 1600, 1601.5 -> 1602), whatever
 // the floating-point rounding mode is.

@@ -6,12 +6,12 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Wait.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace {
 
 void RegisterReset() {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&Util::ResetStatics), true);
+    static const bool registered = (engine::Statics::Register(&Util::ResetStatics), true);
     (void)registered;
 }
 

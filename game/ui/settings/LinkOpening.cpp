@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/net/WebLink.h"
 #include "framework/shell/ExternalLink.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace UITemplate::Scripts::Setting {
 
@@ -21,7 +21,7 @@ void ResetOpener() { Opener() = nullptr; }
 bool IsOpenableLink(const std::string& url) { return engine::WebLink::IsValid(url); }
 
 void SetLinkOpener(LinkOpenerFn opener) {
-    static const bool registered = (Vantor::VTUL::Utils::SingletonStatics::Register(&ResetOpener), true);
+    static const bool registered = (engine::Statics::Register(&ResetOpener), true);
     (void)registered;
     Opener() = std::move(opener);
 }

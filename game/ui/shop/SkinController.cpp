@@ -1,10 +1,10 @@
 #include "game/ui/shop/SkinController.h"
 
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace {
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&SkinController::SkinInfo::ResetStatics), true);
+    (engine::Statics::Register(&SkinController::SkinInfo::ResetStatics), true);
 } // namespace
 
 void SkinController::Awake() { _inst = this; }

@@ -20,13 +20,13 @@
 #include "game/ui/shop/ListBtn.h"
 #include "game/ui/shop/PagingToggle.h"
 #include "game/ui/shop/SkinChoice.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "utils/util/Util.h"
 
 namespace {
 
 [[maybe_unused]] const bool registered =
-    (Vantor::VTUL::Utils::SingletonStatics::Register(&UIShop::ResetStatics), true);
+    (engine::Statics::Register(&UIShop::ResetStatics), true);
 
 // Layer the UI camera draws: previews sit among the screens.
 constexpr int UI_LAYER = 5;
@@ -51,7 +51,7 @@ std::string NumberText(double value) {
 } // namespace
 
 void UIShop::ResetStatics() {
-    PreviewInfo::Reset();
+    PreviewInfo::ResetStatics();
     _inst.Reset();
 }
 
@@ -422,7 +422,7 @@ void UIShop::SetPreview(int type, int id) {
 void UIShop::RemovePreview() {
     if (engine::GameObject* viewing = _viewingObj.Get()) engine::Object::Destroy(viewing);
     _viewingObj.Reset();
-    PreviewInfo::Reset();
+    PreviewInfo::ResetStatics();
 }
 
 // ---------------------------------------------------------------- tutorial hooks

@@ -45,7 +45,7 @@ public:
         static inline int PreviewID = -1;
         // False only when both match the previewed item.
         static bool isDifferent(int type, int id) { return !(type == PreviewType && id == PreviewID); }
-        static void Reset() { PreviewType = PreviewID = -1; }
+        static void ResetStatics() { PreviewType = PreviewID = -1; }
     };
 
     // Coins per free-coin press, and the count-up of the coin display after one.

@@ -46,7 +46,7 @@ void WriteFile(const fs::path& p, const std::string& bytes) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         _dir = cstest::TempDir("prefs").string();
         ASSERT_FALSE(_dir.empty());
         _path = (_dir / "store.db").string();
@@ -54,12 +54,12 @@ protected:
     }
 
     void TearDown() override {
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         std::error_code ec;
         fs::remove_all(_dir, ec);
     }
 
-    // ResetForTests also forgets the sink, so tests that reset mid-way call this again.
+    // ResetStatics also forgets the sink, so tests that reset mid-way call this again.
     void CaptureMessages() {
         Prefs::SetMessageSink([this](const std::string& m) { _messages.push_back(m); });
     }
@@ -71,7 +71,7 @@ protected:
 
     // Simulates the process ending without a flush, then a new run opening the store.
     Prefs::OpenStatus CrashAndReopen() {
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         CaptureMessages();
         return Prefs::Open(_path).status;
     }
@@ -281,7 +281,7 @@ TEST_F(PrefsTest, InMemoryWhenNotOpened) {
     EXPECT_TRUE(Prefs::Save());
     EXPECT_FALSE(Prefs::HasPendingChanges());
     EXPECT_EQ(Prefs::GetInt("a"), 1);
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     EXPECT_FALSE(Prefs::HasKey("a"));
     EXPECT_FALSE(fs::exists(_path));
 }
@@ -473,7 +473,7 @@ TEST_F(PrefsTest, AReadOnlyFolderIsNamedAndItsStoreIsStillRead) {
         if (pid == 0) {
             close(fds[0]);
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-            Prefs::ResetForTests();
+            Prefs::ResetStatics();
             std::string said;
             Prefs::SetMessageSink([&said](const std::string& m) { said += m + "\n"; });
             const Prefs::OpenResult r = Prefs::Open(path);
@@ -653,7 +653,7 @@ TEST_F(PrefsTest, SecondRecoveryDoesNotOverwriteTheFirst) {
     WriteFile(_path, "first garbage");
     const Prefs::OpenResult a = Prefs::Open(_path);
     ASSERT_EQ(a.status, Prefs::OpenStatus::Recovered);
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     CaptureMessages();
     fs::remove(_path);
     WriteFile(_path, "second garbage");
@@ -689,7 +689,7 @@ TEST_F(PrefsTest, TruncatedStoreOpensWithoutCrash) {
     const size_t cuts[] = {whole.size() / 2, whole.size() / 10, 4097, 100, 17};
     for (size_t cut : cuts) {
         SCOPED_TRACE(cut);
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         CaptureMessages();
         std::vector<fs::path> old;
         for (const auto& e : fs::directory_iterator(_dir)) {

@@ -39,7 +39,7 @@ TEST_F(ScreenResolutionTest, RequestsAreKeptForThePlatformAndTheDrawnSizeStays) 
         EXPECT_EQ(Screen::Height(), 1920);
     }
 
-    Screen::Reset();
+    Screen::ResetStatics();
     EXPECT_EQ(Screen::RequestedResolution(), (ScreenResolution{0, 0, true}));
     EXPECT_EQ(Screen::ResolutionRequestCount(), 0);
 }

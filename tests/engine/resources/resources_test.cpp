@@ -36,7 +36,7 @@ class ResourcesTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Resources::Reset();
+        Resources::ResetStatics();
         base = cstest::TempDir("resources").string();
         ASSERT_FALSE(base.empty());
         root = base / "root";
@@ -46,7 +46,7 @@ protected:
     }
 
     void TearDown() override {
-        Resources::Reset();
+        Resources::ResetStatics();
         engine::ImageCodec::SetDecoder(nullptr);
         Resources::SetAudioDecoder(nullptr);
         std::error_code ec;
@@ -465,7 +465,7 @@ TEST_F(ResourcesTest, ResetRestoresApplicationAssetsRootAndEmptiesCache) {
     const std::string previous = engine::Application::AssetsPath();
     engine::Application::SetAssetsPath(assets.string());
 
-    Resources::Reset();
+    Resources::ResetStatics();
     EXPECT_EQ(Resources::Root(), assets.string());
     EXPECT_EQ(Resources::CachedCount(), 0u);
     EXPECT_EQ(Resources::LoadText("only_in_assets"), "from assets");

@@ -26,11 +26,11 @@ protected:
     void SetUp() override {
         cstest::EngineTest::SetUp();
         engine::EventSystem::Install();
-        engine::Text::ClearSpriteAssets();
+        engine::Text::ResetStatics();
         engine::TextBackend::Set(nullptr);
     }
     void TearDown() override {
-        engine::Text::ClearSpriteAssets();
+        engine::Text::ResetStatics();
         engine::TextBackend::Set(nullptr);
         cstest::EngineTest::TearDown();
     }

@@ -28,7 +28,7 @@
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/MediationNetwork.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "support/TempDir.h"
 
 namespace adstest {
@@ -54,7 +54,7 @@ class AdsFixture : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         dir = cstest::TempDir("ads").string();
         ASSERT_FALSE(dir.empty());
         engine::Application::SetPersistentDataPath(dir);
@@ -92,7 +92,7 @@ protected:
 
     void TearDown() override {
         EngineTest::TearDown();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         engine::Audio::SetBackend(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

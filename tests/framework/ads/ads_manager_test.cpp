@@ -30,7 +30,7 @@ TEST_F(AdsFixture, StartUpInitialisesTheNetworkWithTheFourUnitsAndAFreshUserId) 
 
     // The next launch gets another id.
     engine::World::Reset();
-    Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+    engine::Statics::ResetStatics();
     StartManager();
     EXPECT_NE(MediationNetwork::DynamicUserId(), id);
 }

@@ -20,7 +20,7 @@
 #include "support/EngineTest.h"
 #include "support/FileSizeLimit.h"
 #include "support/HostileData.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "support/TempDir.h"
 
 using sdk::notifications::NotificationCenter;
@@ -37,10 +37,10 @@ class ServicesTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         TQCommonServices::ResetStatics();
-        sdk::attribution::AttributionClient::ResetForTests();
-        ReviewManager::ResetForTests();
+        sdk::attribution::AttributionClient::ResetStatics();
+        ReviewManager::ResetStatics();
         engine::Clock::SetFixed(kT0);
         engine::Clock::SetUtcOffset(9 * 3600);
         dir = cstest::TempDir("services").string();
@@ -51,10 +51,10 @@ protected:
     }
     void TearDown() override {
         TQCommonServices::ResetStatics();
-        sdk::attribution::AttributionClient::ResetForTests();
-        ReviewManager::ResetForTests();
+        sdk::attribution::AttributionClient::ResetStatics();
+        ReviewManager::ResetStatics();
         EngineTest::TearDown();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

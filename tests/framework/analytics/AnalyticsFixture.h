@@ -14,7 +14,7 @@
 #include "framework/analytics/LogTemplate.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "support/TempDir.h"
 
 namespace analyticstest {
@@ -29,10 +29,10 @@ class AnalyticsFixture : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         engine::MainThread::Clear();
-        engine::Prefs::ResetForTests();
-        sdk::analytics::AnalyticsService::ResetForTests();
+        engine::Prefs::ResetStatics();
+        sdk::analytics::AnalyticsService::ResetStatics();
         sdk::analytics::AnalyticsService::SetMessageSink([this](const std::string& m) { serviceMessages.push_back(m); });
         TQUL::Log::LogTemplate::ResetStatics();
         TQUL::Scripts::Log::EventLog::EventLogger::SetStageProvider({});
@@ -45,11 +45,11 @@ protected:
     void TearDown() override {
         TQUL::Scripts::Log::EventLog::EventLogger::SetStageProvider({});
         TQUL::Log::LogTemplate::ResetStatics();
-        sdk::analytics::AnalyticsService::ResetForTests();
-        engine::Prefs::ResetForTests();
+        sdk::analytics::AnalyticsService::ResetStatics();
+        engine::Prefs::ResetStatics();
         engine::MainThread::Clear();
         engine::Clock::UseSystem();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         EngineTest::TearDown();

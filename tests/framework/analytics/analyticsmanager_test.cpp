@@ -125,8 +125,8 @@ TEST_F(AnalyticsManagerTest, EveryLaunchMakesANewUserId) {
     const std::string firstId = AnalyticsService::UserId();
     // A second launch: fresh process state, same device.
     cstest::ResetAllStatics();
-    Vantor::VTUL::Utils::SingletonStatics::ResetAll();
-    AnalyticsService::ResetForTests();
+    engine::Statics::ResetStatics();
+    AnalyticsService::ResetStatics();
     AnalyticsManager* m = AddManager();
     Step(3);
     ASSERT_TRUE(m->Initialized());

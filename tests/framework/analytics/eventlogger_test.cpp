@@ -95,7 +95,7 @@ TEST_F(EventLoggerTest, DayGatesFollowThePlayDay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.daysAfterFirstLaunch);
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         EventLogger logger = LoggerOnDay(kNoon, kNoon + c.daysAfterFirstLaunch * kDay);
         EXPECT_EQ(logger.PlayDayCount(), c.playDay);
         EXPECT_EQ(logger.CanSendLogTiming(SendDay::Day0), c.day0);
@@ -143,7 +143,7 @@ TEST_F(EventLoggerTest, PlayDayCountsLocalCalendarDates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         Clock::SetUtcOffset(c.firstOffset);
         Clock::SetFixed(c.firstUtc);
         NewLogger();
@@ -177,7 +177,7 @@ TEST_F(EventLoggerTest, OnceEventGoesOutOnceEvenAfterARestartOfTheSameDay) {
         EXPECT_EQ(Prefs::GetString(kSentKey), R"({"_sentLogs":["Day0_0020_GameLoading_0","Day0_0010_Splash"]})");
     }
     // The process dies without an orderly close; whatever was sent must have been flushed.
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     ASSERT_TRUE(Prefs::Open(dir + "/prefs.db").Ok());
     Clock::Advance(3600);
     EventLogger again = NewLogger();
@@ -381,7 +381,7 @@ TEST_F(EventLoggerTest, DamagedSentListStartsOverWithOneWarning) {
     };
     for (const auto& text : damaged) {
         SCOPED_TRACE(text);
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         logs.clear();
         Prefs::SetString(kSentKey, text);
         EventLogger logger = NewLogger();
@@ -391,7 +391,7 @@ TEST_F(EventLoggerTest, DamagedSentListStartsOverWithOneWarning) {
         NewLogger(); // the damage was repaired, so no second warning
         EXPECT_EQ(CountLogs("warning: "), 1);
     }
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     logs.clear();
     Prefs::SetInt(kSentKey, 5);
     EventLogger logger = NewLogger();
@@ -417,7 +417,7 @@ TEST_F(EventLoggerTest, DamagedFirstLaunchMomentCountsAsTheFirstLaunchWithOneWar
                                               "99999999999999999999999"};
     for (const auto& text : damaged) {
         SCOPED_TRACE(text);
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         logs.clear();
         Clock::SetFixed(kNoon);
         Prefs::SetString(kAwakeKey, text);
@@ -429,14 +429,14 @@ TEST_F(EventLoggerTest, DamagedFirstLaunchMomentCountsAsTheFirstLaunchWithOneWar
         EXPECT_EQ(NewLogger().PlayDayCount(), 1);
         EXPECT_EQ(CountLogs("warning: "), 1);
     }
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     logs.clear();
     Clock::SetFixed(kNoon);
     Prefs::SetFloat(kAwakeKey, 1.0f);
     EXPECT_EQ(NewLogger().PlayDayCount(), 0);
     EXPECT_EQ(CountLogs("warning: "), 1);
     // An empty text is simply absent: a first launch without complaint.
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     logs.clear();
     Prefs::SetString(kAwakeKey, "");
     EXPECT_EQ(NewLogger().PlayDayCount(), 0);

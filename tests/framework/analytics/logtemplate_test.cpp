@@ -132,7 +132,7 @@ TEST_F(LogTemplateTest, RecordSurvivesAnAbruptEnd) {
     const std::string store = dir + "/prefs.db";
     ASSERT_TRUE(Prefs::Open(store).Ok());
     LogTemplate::Init();
-    Prefs::ResetForTests();
+    Prefs::ResetStatics();
     ASSERT_TRUE(Prefs::Open(store).Ok());
     Relaunch(kDay);
     LogTemplate::Init();

@@ -107,7 +107,7 @@ TEST_F(SessionCounterTest, CountsSurviveAnAbruptEnd) {
     ASSERT_TRUE(Prefs::Open(store).Ok());
     SessionCounter();
     SessionCounter();
-    Prefs::ResetForTests(); // killed: nothing gets flushed now
+    Prefs::ResetStatics(); // killed: nothing gets flushed now
     ASSERT_TRUE(Prefs::Open(store).Ok());
     SessionCounter third;
     EXPECT_EQ(third.AllSessionCount(), 3);

@@ -42,7 +42,7 @@ std::string VariableOf(const std::string& key) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings::Reset();
+        Settings::ResetStatics();
         root = cstest::TempDir("settings");
         ASSERT_FALSE(root.empty());
         assets = root / "assets";
@@ -53,7 +53,7 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(CS_ASSETS_DIR) / "settings.json", assets / "settings.json");
     }
     void TearDown() override {
-        Settings::Reset();
+        Settings::ResetStatics();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

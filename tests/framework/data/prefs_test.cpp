@@ -89,10 +89,10 @@ class PrefsLayerTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Store::ResetForTests();
+        Store::ResetStatics();
     }
     void TearDown() override {
-        Store::ResetForTests();
+        Store::ResetStatics();
         EngineTest::TearDown();
     }
     int Warnings() const {
@@ -421,11 +421,11 @@ TEST_F(PrefsLayerTest, FlushedRecordSurvivesAReopenAndAnUnflushedOneDoesNot) {
     Layer::SetData("kept", FullSheet());
     EXPECT_TRUE(Layer::Save());
     Layer::SetData("lost", Badge{"x"});
-    Store::ResetForTests(); // the process ends without a flush
+    Store::ResetStatics(); // the process ends without a flush
     ASSERT_TRUE(Store::Open(path).Ok());
     EXPECT_EQ(Layer::Load<Sheet>("kept"), FullSheet());
     EXPECT_FALSE(Layer::Check("lost"));
-    Store::ResetForTests();
+    Store::ResetStatics();
     std::filesystem::remove_all(dir);
 }
 

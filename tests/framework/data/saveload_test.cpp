@@ -14,7 +14,7 @@
 #include "framework/data/SaveLoadManager.h"
 #include "framework/shell/TimeManager.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using engine::GameObject;
 using Store = engine::Prefs;
@@ -61,14 +61,14 @@ class SaveLoadTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         SaveLoadManager::ResetStatics();
-        Store::ResetForTests();
+        Store::ResetStatics();
     }
     void TearDown() override {
         SaveLoadManager::ResetStatics();
-        Store::ResetForTests();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        Store::ResetStatics();
+        engine::Statics::ResetStatics();
         EngineTest::TearDown();
     }
 

@@ -38,7 +38,7 @@ protected:
         host = engine::GameObject::Create("Host")->AddComponent<Host>();
     }
     void TearDown() override {
-        engine::Resources::Reset();
+        engine::Resources::ResetStatics();
         EngineTest::TearDown();
         std::error_code ec;
         fs::remove_all(root, ec);

@@ -16,14 +16,13 @@
 #include "framework/shell/TQBehaviour.h"
 #include "framework/shell/TQSingletonBehaviour.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using engine::GameObject;
 using engine::Ref;
 using engine::World;
 using TQUL::Behaviour::BehaviourBase;
 using TQUL::Behaviour::SingletonBehaviour;
-using Vantor::VTUL::Utils::SingletonStatics;
 
 namespace basestest {
 
@@ -97,10 +96,10 @@ class BasesTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
     }
     void TearDown() override {
-        SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         EngineTest::TearDown();
     }
 
@@ -201,7 +200,7 @@ TEST_F(BasesTest, ResetAllForgetsEveryInst) {
     AddClock("clock");
     GameObject::Create("sound")->AddComponent<SoundBox>();
     ASSERT_NE(ClockManager::Inst, nullptr);
-    SingletonStatics::ResetAll();
+    engine::Statics::ResetStatics();
     EXPECT_EQ(ClockManager::Inst, nullptr);
     EXPECT_EQ(SoundBox::Inst, nullptr);
 }

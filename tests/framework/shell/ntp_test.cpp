@@ -25,7 +25,7 @@
 #include "support/EngineTest.h"
 #include "support/TimeServer.h"
 #include "utils/time/DateTime.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using engine::Clock;
 using TQUL::Config::Settings;
@@ -50,9 +50,9 @@ class NtpTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         engine::MainThread::Clear();
-        Settings::Reset();
+        Settings::ResetStatics();
         NTP::ResetStatics();
         Clock::SetFixed(1600000000.25);
         Clock::SetUtcOffset(0);
@@ -63,7 +63,7 @@ protected:
         engine::Http::Shutdown();
         engine::MainThread::Clear();
         NTP::ResetStatics();
-        Settings::Reset();
+        Settings::ResetStatics();
         Clock::UseSystem();
         EngineTest::TearDown();
     }
@@ -211,7 +211,7 @@ TEST_F(NtpTest, AddressComesFromTheSettingAndEmptyMeansNoRequest) {
 }
 
 TEST_F(NtpTest, TimeOutsComeFromTheSettingsWithSafeDefaults) {
-    Settings::Reset();
+    Settings::ResetStatics();
     engine::HttpOptions o = NTP::RequestOptions();
     EXPECT_EQ(o.connectTimeoutMs, 3000);
     EXPECT_EQ(o.totalTimeoutMs, 5000);

@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         engine::Prefab::Clear();
         engine::ImageCodec::SetDecoder(nullptr);
-        engine::Resources::Reset();
+        engine::Resources::ResetStatics();
         EngineTest::TearDown();
         std::error_code ec;
         fs::remove_all(root, ec);

@@ -22,7 +22,7 @@
 #include "framework/sound/SoundManager.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
@@ -42,7 +42,7 @@ class SoundTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         if (!engine::World::System<engine::AudioSystem>()) engine::World::AddSystem(std::make_unique<engine::AudioSystem>());
         ASSERT_TRUE(engine::Audio::SetBackend(std::make_unique<platform::NullAudio>()));
         sm = engine::GameObject::Create("Common")->AddComponent<SoundManager>();
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         engine::Audio::SetBackend(nullptr);
     }
     AudioSource* Bgm() const { return sm->BGMSource(); }

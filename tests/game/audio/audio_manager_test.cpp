@@ -20,7 +20,7 @@
 #include "game/audio/AudioManager.h"
 #include "platform/headless/NullAudio.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using engine::AudioSource;
 using SE = AudioManager::SE;
@@ -32,8 +32,8 @@ class AudioManagerTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
-        AudioManager::ResetStatic(); // not yet registered before the first instance wakes
+        engine::Statics::ResetStatics();
+        AudioManager::ResetStatics(); // not yet registered before the first instance wakes
         if (!engine::World::System<engine::AudioSystem>()) engine::World::AddSystem(std::make_unique<engine::AudioSystem>());
         ASSERT_TRUE(engine::Audio::SetBackend(std::make_unique<platform::NullAudio>()));
         engine::Resources::SetRoot(CS_ASSETS_DIR);
@@ -46,8 +46,8 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
-        AudioManager::ResetStatic();
+        engine::Statics::ResetStatics();
+        AudioManager::ResetStatics();
         engine::Resources::SetAudioDecoder(nullptr);
         engine::Audio::SetBackend(nullptr);
     }

@@ -39,7 +39,7 @@ protected:
     // A new process: nothing in memory but what the file holds.
     void Restart() {
         Prefs::Close();
-        Prefs::ResetForTests();
+        Prefs::ResetStatics();
         User::ResetStatics();
         ASSERT_TRUE(Prefs::Open((_dir / "prefs.db").string()).Ok());
     }

@@ -258,7 +258,7 @@ TEST_P(KilledAfterWin, TheWonStageIsAlreadyStored) {
         }, 600)) << "the reward screen never opened";
     }
 
-    engine::Prefs::ResetForTests();
+    engine::Prefs::ResetStatics();
     ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_StageID"), 2);
     EXPECT_EQ(engine::Prefs::GetInt("User+Data_QuestionID"), questions);
@@ -302,7 +302,7 @@ TEST_F(StageFlowTest, AFullDiskIsToldOnceOnTheToastLine) {
     EXPECT_FLOAT_EQ(User::Data::Coin, 300.0f);
 
     User::Data::StaticSave("");
-    engine::Prefs::ResetForTests();
+    engine::Prefs::ResetStatics();
     ASSERT_EQ(engine::Prefs::Open(dir + "/save.db").status, engine::Prefs::OpenStatus::Opened);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("User+Data_Coin"), 300.0f) << "saved once there was room";
 }

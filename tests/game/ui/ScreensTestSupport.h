@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         // The sound switch writes these; the audio layer registers its reset only once it wakes.
-        AudioManager::ResetStatic();
+        AudioManager::ResetStatics();
         cstest::EngineTest::TearDown();
     }
 

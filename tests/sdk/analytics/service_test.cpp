@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::MainThread::Clear();
-        AnalyticsService::ResetForTests();
+        AnalyticsService::ResetStatics();
         AnalyticsService::SetMessageSink([this](const std::string& m) { messages.push_back(m); });
         Clock::SetFixed(kT0);
         Clock::SetUtcOffset(0);
@@ -38,7 +38,7 @@ protected:
         engine::Application::SetPersistentDataPath(dir);
     }
     void TearDown() override {
-        AnalyticsService::ResetForTests();
+        AnalyticsService::ResetStatics();
         engine::MainThread::Clear();
         Clock::UseSystem();
         std::error_code ec;
@@ -170,7 +170,7 @@ TEST_F(ServiceTest, SimulatedStatusIsWhatTheCheckReports) {
 TEST_F(ServiceTest, ReportInFlightAtResetIsDropped) {
     bool called = false;
     AnalyticsService::CheckAndFixDependenciesAsync([&](DependencyStatus) { called = true; });
-    AnalyticsService::ResetForTests();
+    AnalyticsService::ResetStatics();
     Step(2);
     EXPECT_FALSE(called);
 }

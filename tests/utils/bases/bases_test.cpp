@@ -18,7 +18,7 @@
 #include "utils/errors/NotSupportedException.h"
 #include "utils/bases/Singleton.h"
 #include "utils/bases/SingletonAsset.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "utils/bases/UIComponentManager.h"
 #include "utils/bases/UtilsSingletonBehaviour.h"
 
@@ -95,7 +95,7 @@ class UtilsBasesTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         Settings::trace = &trace;
         Settings::createFromEnable = false;
         Settings::readFromEnable = false;
@@ -103,7 +103,7 @@ protected:
         Registry::constructed = 0;
     }
     void TearDown() override {
-        SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         Settings::trace = nullptr;
         EngineTest::TearDown();
     }
@@ -188,7 +188,7 @@ TEST_F(UtilsBasesTest, ConcurrentFirstUseConstructsOnce) {
 TEST_F(UtilsBasesTest, ResetAllDropsSingletonEntries) {
     Registry* before = &Singleton::Instance<Registry>();
     (void)before;
-    SingletonStatics::ResetAll();
+    engine::Statics::ResetStatics();
     EXPECT_FALSE(Singleton::HasInstance(typeid(Registry)));
     Singleton::Instance<Registry>();
     EXPECT_EQ(Registry::constructed.load(), 2);

@@ -12,14 +12,13 @@
 #include "utils/statemachine/GameProcessManager.h"
 #include "utils/statemachine/GameProcessStarter.h"
 #include "utils/statemachine/GameProcessStarterWithCommon.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 #include "utils/debug/TypeName.h"
 
 using engine::GameObject;
 using Vantor::VTUL::Utils::GameProcessManager;
 using Vantor::VTUL::Utils::GameProcessStarter;
 using Vantor::VTUL::Utils::GameProcessStarterWithCommon;
-using Vantor::VTUL::Utils::SingletonStatics;
 using Vantor::VTUL::Utils::TypeName;
 using Vantor::VTUL::Utils::UnsupportedOperationException;
 using Base = GameProcessManager::BaseGameProcessBehaviour;
@@ -81,7 +80,7 @@ class GameProcessTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         CountingStarter::steps = 0;
         events.clear();
     }

@@ -16,7 +16,7 @@
 #include "support/EngineTest.h"
 #include "utils/time/DateTime.h"
 #include "utils/time/NowUtil.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 using engine::Clock;
 using engine::GameObject;
@@ -44,16 +44,16 @@ class TimeTest : public cstest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
-        NowUtil::Reset();
+        engine::Statics::ResetStatics();
+        NowUtil::ResetStatics();
         Clock::SetFixed(1700000000.0);
         Clock::SetUtcOffset(0);
         dt = 0.25f; // exact in binary, so frame sums hit whole seconds exactly
     }
     void TearDown() override {
-        NowUtil::Reset();
+        NowUtil::ResetStatics();
         Clock::UseSystem();
-        Vantor::VTUL::Utils::SingletonStatics::ResetAll();
+        engine::Statics::ResetStatics();
         EngineTest::TearDown();
     }
 

@@ -206,7 +206,7 @@ TEST_F(SettingsTest, LinkButtonHandsWebLinksToTheOpenerAndRefusesOthers) {
 }
 
 TEST_F(SettingsTest, LinkButtonReachesThePlatformOpenerByDefault) {
-    sdk::link::LinkOpener::Reset();
+    sdk::link::LinkOpener::ResetStatics();
     settings->Activate();
     Step();
     Tap(Child(settings, "PrivacyButton"));
@@ -215,7 +215,7 @@ TEST_F(SettingsTest, LinkButtonReachesThePlatformOpenerByDefault) {
     // ... and on to the device, which a phone would hand to its browser.
     ASSERT_NE(platform::HeadlessDevice::Installed(), nullptr);
     EXPECT_EQ(platform::HeadlessDevice::Installed()->OpenedUrls(), sdk::link::LinkOpener::Recorded());
-    sdk::link::LinkOpener::Reset();
+    sdk::link::LinkOpener::ResetStatics();
 }
 
 } // namespace

@@ -27,7 +27,7 @@
 #include "game/ui/shop/PagingToggle.h"
 #include "game/ui/shop/UIShop.h"
 #include "support/EngineTest.h"
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 namespace shoptest {
 
@@ -191,11 +191,11 @@ protected:
         canvas = engine::Canvas::Create("TestCanvas")->GetGameObject();
         engine::Prefab::Register(kDotPrefab, [](engine::Transform* parent) { return BuildDot(parent); });
         sound = engine::GameObject::Create("Sound")->AddComponent<TQUL::Manager::SoundManager>();
-        AudioManager::ResetStatic();
+        AudioManager::ResetStatics();
         AudioManager::loadedDenom = AudioManager::loadedNumer = 1.0f;
     }
     void TearDown() override {
-        AudioManager::ResetStatic();
+        AudioManager::ResetStatics();
         engine::Prefab::Clear();
         EngineTest::TearDown();
     }

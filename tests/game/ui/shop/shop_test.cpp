@@ -354,14 +354,14 @@ class ShopCoins : public ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        sdk::vibrator::DeviceVibrator::Reset();
+        sdk::vibrator::DeviceVibrator::ResetStatics();
         auto* effects = engine::GameObject::Create("Effects");
         homing = effects->AddComponent<TQUL::Utils::TQParticleHoming>();
         auto* manager = effects->AddComponent<TQUL::Utils::TQEffectManager>();
         manager->_particleHoming = homing;
     }
     void TearDown() override {
-        sdk::vibrator::DeviceVibrator::Reset();
+        sdk::vibrator::DeviceVibrator::ResetStatics();
         ShopTest::TearDown();
     }
     TQUL::Utils::TQParticleHoming* homing = nullptr;

@@ -137,7 +137,7 @@ protected:
         EngineTest::TearDown();
     }
     void Restart() {
-        Prefs::ResetForTests(); // drops anything not flushed
+        Prefs::ResetStatics(); // drops anything not flushed
         User::ResetStatics();
         ASSERT_TRUE(Prefs::Open((dir / "prefs.db").string()).Ok());
         User::Data::StaticLoad("");

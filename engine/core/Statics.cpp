@@ -1,15 +1,15 @@
-#include "utils/bases/SingletonStatics.h"
+#include "engine/core/Statics.h"
 
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
-namespace Vantor::VTUL::Utils {
+namespace engine {
 
 namespace {
 struct Registry {
     std::mutex lock;
-    std::vector<SingletonStatics::ResetFn> resets;
+    std::vector<Statics::ResetFn> resets;
 };
 // Function-local so that registration from other statics' initialisers finds it constructed.
 Registry& R() {
@@ -18,14 +18,14 @@ Registry& R() {
 }
 } // namespace
 
-void SingletonStatics::Register(ResetFn reset) {
+void Statics::Register(ResetFn reset) {
     if (!reset) return;
     auto& r = R();
     std::lock_guard<std::mutex> guard(r.lock);
     if (std::find(r.resets.begin(), r.resets.end(), reset) == r.resets.end()) r.resets.push_back(reset);
 }
 
-void SingletonStatics::ResetAll() {
+void Statics::ResetStatics() {
     std::vector<ResetFn> resets;
     {
         // A reset may take other locks (the plain-object singleton's); do not hold ours meanwhile.
@@ -36,10 +36,10 @@ void SingletonStatics::ResetAll() {
     for (ResetFn fn : resets) fn();
 }
 
-int SingletonStatics::Count() {
+int Statics::Count() {
     auto& r = R();
     std::lock_guard<std::mutex> guard(r.lock);
     return static_cast<int>(r.resets.size());
 }
 
-} // namespace Vantor::VTUL::Utils
+} // namespace engine
