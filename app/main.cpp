@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -68,7 +69,7 @@ CLI::Validator NumberFromTo(float lo, float hi) {
     return CLI::Validator(
         [lo, hi](std::string& text) -> std::string {
             float v = 0.0f;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            auto [end, ec] = engine::num::FromChars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc() || end != text.data() + text.size()) return "\"" + text + "\" is not a number";
             if (!(v >= lo && v <= hi)) return "\"" + text + "\" is not from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi);
             return {};

@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -155,7 +156,7 @@ std::string LogUtil::ValueText(const T& value) {
     } else if constexpr (std::is_arithmetic_v<T>) {
         // Shortest text that reads back as the same number.
         char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        auto result = engine::num::ToChars(buffer, buffer + sizeof buffer, value);
         return std::string(buffer, result.ptr);
     } else if constexpr (logutil_detail::Streamable<T>) {
         std::ostringstream os;

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -532,7 +533,7 @@ void Put(const std::string& key, Value value) {
 // Shortest text that reads back as the same float, so 0.1f dumps as 0.1 and not 0.10000000149011612.
 double ShortestAsDouble(float f) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
+    const auto res = engine::num::ToChars(buf, buf + sizeof buf - 1, f);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
 }
