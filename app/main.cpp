@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "app/AutoPlayer.h"
+#include "app/BrowserPage.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
             return platform::ExitStatus::GameDataUnplayable;
         }
     }
+    BrowserPage::Install();
     engine::SceneManager::LoadScene(startScene);
 
     platform::RunOptions run;
@@ -233,10 +235,20 @@ int main(int argc, char** argv) {
         AutoPlayer::Start(bot);
         onFrame = [] { AutoPlayer::Tick(); };
     }
+#ifdef __EMSCRIPTEN__
+    onFrame = [bot = std::move(onFrame)] {
+        if (bot) bot();
+        BrowserPage::FrameDone();
+    };
+#endif
+    auto end = [] {
+        // Before main returns: a thread still reading or fetching would outlive the statics it uses.
+        engine::StopEngineThreads();
+        engine::Prefs::Close(); // an orderly quit flushes
+    };
+    // In a browser page Run does not return; the run's end comes through here instead.
+    run.onEnd = [end](int) { end(); };
     const int rc = platform::Run(run, onFrame);
-
-    // Before main returns: a thread still reading or fetching would outlive the statics it uses.
-    engine::StopEngineThreads();
-    engine::Prefs::Close(); // an orderly quit flushes
+    end();
     return rc;
 }

@@ -1,5 +1,8 @@
 #include "engine/net/Http.h"
 
+// The browser build fetches through the page instead: HttpBrowser.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include "engine/core/MainThread.h"
 #include "engine/core/SharedLibrary.h"
 
@@ -334,3 +337,5 @@ void Http::Shutdown() {
 }
 
 } // namespace engine
+
+#endif // __EMSCRIPTEN__

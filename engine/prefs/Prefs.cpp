@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BrowserStorage.h"
 #include "engine/core/Debug.h"
 
 #include <sqlite3.h>
@@ -617,8 +618,10 @@ void Prefs::Close() {
         Emit("Preference store " + s.path + " closed with " + std::to_string(PendingCount(s)) +
              " unsaved change(s) lost.");
     }
+    const bool wasOpen = s.db != nullptr;
     Disconnect(s);
     ForgetContents(s);
+    if (wasOpen) BrowserStorage::Persist(); // closing folds the WAL into the main file
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }
@@ -739,6 +742,7 @@ bool Prefs::Save() {
     }
     s.dirty.clear();
     s.clearAll = false;
+    BrowserStorage::Persist();
     return true;
 }
 
@@ -748,6 +752,7 @@ bool Prefs::Checkpoint() {
         return true;
     }
     const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) BrowserStorage::Persist();
     return rc == SQLITE_OK;
 }
 
