@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test test-asan build debug bench fuzz balance bootstrap clean music
+.PHONY: play test test-asan build debug bench fuzz balance bootstrap clean music web serve-web
 
 bootstrap:
 	@scripts/bootstrap
@@ -53,6 +53,20 @@ fuzz: bootstrap
 BALANCE_STAGES ?= 100
 balance: build
 	/usr/bin/python3 tools/balance.py --binary build/release/cribsheet --out build/balance --stages $(BALANCE_STAGES)
+
+# The browser build: build/web holds the page, the program and its packed assets. The libraries
+# come from Debian's source packages, built once into the user's cache (scripts/web-deps).
+WEB_PORT ?= 8000
+web:
+	@scripts/bootstrap --web
+	JOBS=$(JOBS) scripts/web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the page on this machine only; open the address it prints.
+serve-web: web
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/"
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 clean:
 	rm -rf build

@@ -9,9 +9,11 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 #include "app/AutoPlayer.h"
+#include "app/BrowserPage.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "engine/core/Application.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -71,7 +73,7 @@ CLI::Validator NumberFromTo(float lo, float hi) {
     return CLI::Validator(
         [lo, hi](std::string& text) -> std::string {
             float v = 0.0f;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            auto [end, ec] = engine::num::FromChars(text.data(), text.data() + text.size(), v);
             if (ec != std::errc() || end != text.data() + text.size()) return "\"" + text + "\" is not a number";
             if (!(v >= lo && v <= hi)) return "\"" + text + "\" is not from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi);
             return {};
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
             return platform::ExitStatus::GameDataUnplayable;
         }
     }
+    BrowserPage::Install();
     engine::SceneManager::LoadScene(startScene);
 
     platform::RunOptions run;
@@ -242,11 +245,21 @@ int main(int argc, char** argv) {
         AutoPlayer::Start(bot);
         onFrame = [] { AutoPlayer::Tick(); };
     }
+#ifdef __EMSCRIPTEN__
+    onFrame = [bot = std::move(onFrame)] {
+        if (bot) bot();
+        BrowserPage::FrameDone();
+    };
+#endif
+    auto end = [] {
+        // Before main returns: a thread still reading or fetching would outlive the statics it uses.
+        engine::StopEngineThreads();
+        engine::Device::SetBackend(nullptr); // closes the haptic device before static teardown
+        engine::Prefs::Close(); // an orderly quit flushes
+    };
+    // In a browser page Run does not return; the run's end comes through here instead.
+    run.onEnd = [end](int) { end(); };
     const int rc = platform::Run(run, onFrame);
-
-    // Before main returns: a thread still reading or fetching would outlive the statics it uses.
-    engine::StopEngineThreads();
-    engine::Device::SetBackend(nullptr); // closes the haptic device before static teardown
-    engine::Prefs::Close(); // an orderly quit flushes
+    end();
     return rc;
 }

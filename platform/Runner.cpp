@@ -15,6 +15,10 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlTextBackend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -55,6 +59,75 @@ int WriteShot(Platform& platform, const std::string& path, int64_t frame) {
     return ExitStatus::Ok;
 }
 
+
+// One run's state between frames: the desktop loops over Step, the browser calls it once per
+// animation frame and never returns from Run.
+struct Loop {
+    RunOptions options;
+    std::function<void()> onFrame;
+    std::function<void()> uninstall;
+    std::unique_ptr<Platform> platform;
+    bool wantShot = false;
+    int64_t shotFrame = -1;
+    int rc = ExitStatus::Ok;
+    bool shotTaken = false;
+    int64_t frame = 0;
+    FrameStatsRecorder stats;
+
+    // One frame; false once the run is over.
+    bool Step() {
+        if (options.frames >= 0 && frame >= options.frames) return false;
+        ++frame;
+        float dt = platform->BeginFrame(frame);
+        if (onFrame) onFrame();
+        bool shotNow = wantShot && (shotFrame == frame || shotFrame < 0);
+        if (shotNow) platform->PrepareCapture();
+        engine::World::Frame(dt);
+        if (wantShot && shotFrame == frame) {
+            rc = WriteShot(*platform, options.screenshotPath, frame);
+            shotTaken = true;
+        }
+        if (options.frameStats) stats.EndFrame(platform->TakePacingWaitSeconds(), engine::Application::Interactive());
+        if (engine::Application::IsQuitting()) return false;
+        // A run for one frame's picture, with no length of its own, ends with that frame.
+        if (shotTaken && options.frames < 0) return false;
+        return true;
+    }
+
+    int Finish() {
+        if (wantShot && !shotTaken) {
+            if (shotFrame < 0 && frame > 0) {
+                rc = WriteShot(*platform, options.screenshotPath, frame);
+            } else {
+                engine::Debug::LogError("screenshot: frame " + std::to_string(shotFrame) +
+                                        " was never reached (the run stopped after " + std::to_string(frame) + " frames)");
+                rc = ExitStatus::ScreenshotFailed;
+            }
+        }
+        engine::World::Shutdown();
+        platform->Close();
+        uninstall();
+        if (options.frameStats) {
+            std::printf("%s\n", FrameStatsJson(stats.Summary()).c_str());
+            std::fflush(stdout);
+        }
+        return rc;
+    }
+};
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* arg) {
+    auto* loop = static_cast<Loop*>(arg);
+    if (loop->Step()) return;
+    emscripten_cancel_main_loop();
+    const int rc = loop->Finish();
+    auto onEnd = loop->options.onEnd;
+    delete loop;
+    if (onEnd) onEnd(rc);
+    emscripten_force_exit(rc);
+}
+#endif
+
 } // namespace
 
 int Run(const RunOptions& options, std::function<void()> onFrame) {
@@ -65,7 +138,7 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
     else engine::Debug::LogWarning("text: " + error + "; using estimated metrics");
     engine::RenderSystem::Install();
 
-    auto uninstall = [&] {
+    auto uninstall = [text] {
         if (engine::TextBackend::Get() == text.get()) engine::TextBackend::Set(nullptr);
         SdlImageCodec::Uninstall();
     };
@@ -78,51 +151,27 @@ int Run(const RunOptions& options, std::function<void()> onFrame) {
         return ExitStatus::PlatformFailed;
     }
 
-    const bool wantShot = !options.screenshotPath.empty();
+    auto loop = std::make_unique<Loop>();
+    loop->options = options;
+    loop->onFrame = std::move(onFrame);
+    loop->uninstall = uninstall;
+    loop->platform = std::move(platform);
+    loop->wantShot = !options.screenshotPath.empty();
     // With no fixed frame count, "the last frame" is only known once the loop ends, so every
     // frame must stay readable.
-    const int64_t shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame
-                              : options.frames > 0       ? options.frames
-                                                         : -1;
-    int rc = ExitStatus::Ok;
-    bool shotTaken = false;
-    int64_t frame = 0;
-    FrameStatsRecorder stats;
-    if (options.frameStats) stats.Start();
-    while (options.frames < 0 || frame < options.frames) {
-        ++frame;
-        float dt = platform->BeginFrame(frame);
-        if (onFrame) onFrame();
-        bool shotNow = wantShot && (shotFrame == frame || shotFrame < 0);
-        if (shotNow) platform->PrepareCapture();
-        engine::World::Frame(dt);
-        if (wantShot && shotFrame == frame) {
-            rc = WriteShot(*platform, options.screenshotPath, frame);
-            shotTaken = true;
-        }
-        if (options.frameStats) stats.EndFrame(platform->TakePacingWaitSeconds(), engine::Application::Interactive());
-        if (engine::Application::IsQuitting()) break;
-        // A run for one frame's picture, with no length of its own, ends with that frame.
-        if (shotTaken && options.frames < 0) break;
+    loop->shotFrame = options.screenshotFrame > 0 ? options.screenshotFrame
+                      : options.frames > 0       ? options.frames
+                                                 : -1;
+    if (options.frameStats) loop->stats.Start();
+#ifdef __EMSCRIPTEN__
+    // The browser draws at its own animation frames; this call does not return.
+    emscripten_set_main_loop_arg(&BrowserFrame, loop.release(), 0, 1);
+    return ExitStatus::Ok;
+#else
+    while (loop->Step()) {
     }
-    if (wantShot && !shotTaken) {
-        if (shotFrame < 0 && frame > 0) {
-            rc = WriteShot(*platform, options.screenshotPath, frame);
-        } else {
-            engine::Debug::LogError("screenshot: frame " + std::to_string(shotFrame) +
-                                    " was never reached (the run stopped after " + std::to_string(frame) + " frames)");
-            rc = ExitStatus::ScreenshotFailed;
-        }
-    }
-
-    engine::World::Shutdown();
-    platform->Close();
-    uninstall();
-    if (options.frameStats) {
-        std::printf("%s\n", FrameStatsJson(stats.Summary()).c_str());
-        std::fflush(stdout);
-    }
-    return rc;
+    return loop->Finish();
+#endif
 }
 
 } // namespace platform

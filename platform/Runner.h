@@ -19,6 +19,9 @@ struct RunOptions {
     std::string title = "CribSheet";  // window title
     int windowWidth = 0, windowHeight = 0; // window size in screen pixels; 0: fit the display
     bool frameStats = false;    // print one JSON line of frame timings when the run ends
+    // In a browser page Run never returns (the page calls each frame); this gets its status when
+    // the run ends, before the page's program exits. Unused elsewhere, where Run returns it.
+    std::function<void(int status)> onEnd;
 };
 
 // The frame loop. Installs the platform's pieces (SDL_image codec, SDL_ttf text, the render

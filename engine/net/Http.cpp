@@ -1,5 +1,8 @@
 #include "engine/net/Http.h"
 
+// The browser build fetches through the page instead: HttpBrowser.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include "engine/core/MainThread.h"
 #include "engine/core/SharedLibrary.h"
 #include "engine/net/WebLink.h"
@@ -325,3 +328,5 @@ void Http::Shutdown() {
 }
 
 } // namespace engine
+
+#endif // __EMSCRIPTEN__

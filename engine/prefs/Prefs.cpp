@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BrowserStorage.h"
 #include "engine/core/Debug.h"
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -538,7 +540,7 @@ void Put(const std::string& key, Value value) {
 // Shortest text that reads back as the same float, so 0.1f dumps as 0.1 and not 0.10000000149011612.
 double ShortestAsDouble(float f) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
+    const auto res = engine::num::ToChars(buf, buf + sizeof buf - 1, f);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
 }
@@ -622,8 +624,10 @@ void Prefs::Close() {
         Emit("Preference store " + s.path + " closed with " + std::to_string(PendingCount(s)) +
              " unsaved change(s) lost.");
     }
+    const bool wasOpen = s.db != nullptr;
     Disconnect(s);
     ForgetContents(s);
+    if (wasOpen) BrowserStorage::Persist(); // closing folds the WAL into the main file
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }
@@ -744,6 +748,7 @@ bool Prefs::Save() {
     }
     s.dirty.clear();
     s.clearAll = false;
+    BrowserStorage::Persist();
     return true;
 }
 
@@ -753,6 +758,7 @@ bool Prefs::Checkpoint() {
         return true;
     }
     const int rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) BrowserStorage::Persist();
     return rc == SQLITE_OK;
 }
 

@@ -53,6 +53,17 @@ public:
     ~Worker() { Stop(); }
 
     void Enqueue(std::function<void()> job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // A browser page without threads: the read runs on the main thread in a later frame, so a
+        // load still never finishes inside the call that started it.
+        MainThread::Post([job = std::move(job)] {
+            try {
+                job();
+            } catch (...) {
+            }
+        });
+        return;
+#endif
         std::lock_guard lock(_mutex);
         if (!_thread.joinable()) {
             _stop = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/routine/CoroutineLib.h"
 #include <exception>
 #include <utility>
 #include "engine/routine/RoutineState.h"
@@ -13,11 +13,11 @@ namespace engine {
 class Routine {
 public:
     struct promise_type : PromiseBase {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.parent) {
                     // Hand control back to the awaiting coroutine in the same pass.
@@ -26,7 +26,7 @@ public:
                 }
                 p.state->done = true;
                 if (p.error && !p.state->error) p.state->error = p.error;
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -34,7 +34,7 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _h(h) {}
@@ -53,7 +53,7 @@ public:
         Handle child;
         bool await_ready() const noexcept { return !child; }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        co::coroutine_handle<> await_suspend(co::coroutine_handle<P> parent) noexcept {
             auto& cp = child.promise();
             cp.state = parent.promise().state;
             cp.parent = parent;

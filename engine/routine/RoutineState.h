@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/routine/CoroutineLib.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,8 +37,8 @@ struct WaitRequest {
 // Shared state of one running routine or task: its coroutine stack (outermost first), what
 // it waits for, and how it ended.
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
-    std::coroutine_handle<> root;              // owned: destroying it unwinds the whole stack
-    std::vector<std::coroutine_handle<>> stack; // non-owning; back() is resumed next
+    co::coroutine_handle<> root;              // owned: destroying it unwinds the whole stack
+    std::vector<co::coroutine_handle<>> stack; // non-owning; back() is resumed next
     WaitRequest wait;
     Ref<Behaviour> host;
     bool hosted = false;
@@ -58,7 +58,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
 // Common part of routine and task promises: the state they run under.
 struct PromiseBase {
     RoutineState* state = nullptr;
-    std::coroutine_handle<> parent; // the coroutine that awaits this one inline, if any
+    co::coroutine_handle<> parent; // the coroutine that awaits this one inline, if any
     std::exception_ptr error;
 };
 

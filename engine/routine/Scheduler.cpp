@@ -99,7 +99,7 @@ void RoutineState::DestroyFrames() {
     r.destroy();
 }
 
-std::shared_ptr<RoutineState> Scheduler::Add(std::coroutine_handle<> root, Behaviour* host, bool isTask) {
+std::shared_ptr<RoutineState> Scheduler::Add(co::coroutine_handle<> root, Behaviour* host, bool isTask) {
     auto& s = S();
     auto st = std::make_shared<RoutineState>();
     st->root = root;

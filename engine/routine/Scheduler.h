@@ -10,7 +10,7 @@ namespace engine {
 // at their points of the frame.
 class Scheduler {
 public:
-    static std::shared_ptr<RoutineState> Add(std::coroutine_handle<> root, Behaviour* host, bool isTask);
+    static std::shared_ptr<RoutineState> Add(co::coroutine_handle<> root, Behaviour* host, bool isTask);
     // Resumes the state's innermost coroutine and cleans up when it stops or finishes.
     static void Run(RoutineState* s);
     static void ResumeFixed();

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/routine/CoroutineLib.h"
 #include <exception>
 #include <memory>
 #include <optional>
@@ -30,7 +30,7 @@ class Task {
 public:
     struct promise_type : PromiseBase, detail::TaskValue<T> {
         Task get_return_object() {
-            auto h = std::coroutine_handle<promise_type>::from_promise(*this);
+            auto h = co::coroutine_handle<promise_type>::from_promise(*this);
             auto owner = Scheduler::Add(h, nullptr, true);
             state = owner.get();
             return Task(std::move(owner), h);
@@ -38,7 +38,7 @@ public:
         struct StartAwaiter {
             RoutineState* s;
             bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) noexcept {
+            void await_suspend(co::coroutine_handle<>) noexcept {
                 // Eager start: run the body now, under the scheduler's bookkeeping. The frame
                 // may finish inside Run; nothing below may touch it.
                 Scheduler::Run(s);
@@ -48,7 +48,7 @@ public:
         StartAwaiter initial_suspend() noexcept { return {state}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.error) p.state->error = p.error;
                 p.state->done = true;
@@ -58,7 +58,7 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Task() = default;
     bool IsDone() const { return _state && _state->done; }
@@ -80,7 +80,7 @@ public:
         Task& task;
         bool await_ready() const noexcept { return !task._state || task._state->done; }
         template <class P>
-        void await_suspend(std::coroutine_handle<P> awaiting) {
+        void await_suspend(co::coroutine_handle<P> awaiting) {
             RoutineState* me = awaiting.promise().state;
             task._state->waiters.push_back(me->weak_from_this());
             WaitRequest w;
@@ -99,7 +99,7 @@ public:
     struct OwningAwaiter {
         Task task;
         bool await_ready() const noexcept { return !task._state || task._state->done; }
-        template <class P> void await_suspend(std::coroutine_handle<P> awaiting) {
+        template <class P> void await_suspend(co::coroutine_handle<P> awaiting) {
             Awaiter{task}.await_suspend(awaiting);
         }
         T await_resume() { return Awaiter{task}.await_resume(); }

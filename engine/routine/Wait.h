@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/routine/CoroutineLib.h"
 #include <functional>
 #include <memory>
 #include "engine/core/AsyncOperation.h"
@@ -16,7 +16,7 @@ struct Awaiter {
     WaitRequest request;
     bool ready = false;
     bool await_ready() const noexcept { return ready; }
-    template <class P> void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(co::coroutine_handle<P> h) {
         Scheduler::BeginWait(h.promise().state, std::move(request));
     }
     void await_resume() const noexcept {}

@@ -1,6 +1,7 @@
 #include "framework/analytics/LogBase.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cstdio>
 #include <span>
 #include "engine/core/Debug.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::string FloatText(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = engine::num::ToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

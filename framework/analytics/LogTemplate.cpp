@@ -1,6 +1,7 @@
 #include "framework/analytics/LogTemplate.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -56,7 +57,7 @@ const char* TypeName(LogTemplate::EvRetention0 type) {
 
 std::string FloatText(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = engine::num::ToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

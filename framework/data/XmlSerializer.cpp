@@ -1,6 +1,7 @@
 #include "framework/data/XmlSerializer.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -49,7 +50,7 @@ F ParseFloating(const char* name, std::string_view raw, const char* type) {
     if (s == "NaN") return std::numeric_limits<F>::quiet_NaN();
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     F v{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    auto [end, ec] = engine::num::FromChars(s.data(), s.data() + s.size(), v, std::chars_format::general);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || std::isinf(v) || std::isnan(v))
         BadField(name, raw, type);
     return v;
@@ -60,7 +61,7 @@ std::string FormatFloating(F v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back exactly
+    auto [end, ec] = engine::num::ToChars(buf, buf + sizeof buf, v); // shortest text that reads back exactly
     return std::string(buf, end);
 }
 

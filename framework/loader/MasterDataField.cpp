@@ -1,6 +1,7 @@
 #include "framework/loader/MasterDataField.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <system_error>
 
@@ -81,7 +82,7 @@ int MasterDataField::ParseInt(std::string_view text) {
 float MasterDataField::ParseFloat(std::string_view text) {
     const std::string_view s = DropPlus(Trim(text));
     float value = 0.0f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    const auto [end, ec] = engine::num::FromChars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
         throw MasterDataFormatError(Quoted(text) + " is not a finite number");
     return value;

@@ -1,6 +1,7 @@
 #include "game/data/RecordPrefs.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -29,7 +30,7 @@ template <class N> std::optional<N> ParseNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     N value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = engine::num::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
@@ -37,7 +38,7 @@ template <class N> std::optional<N> ParseNumber(std::string_view text) {
 // Shortest text that reads back as the same value: whole numbers come out as plain digits ("1").
 std::string NumberText(float v) {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = engine::num::ToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 std::string NumberText(int32_t v) { return std::to_string(v); }

@@ -24,7 +24,8 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
         error = std::string("no EGL platform displays (eglGetPlatformDisplayEXT is missing) ") + kPackages;
         return nullptr;
     }
-    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // The default display, which Mesa spells as a null pointer and emscripten as 0.
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
         error = EglError("starting Mesa's surfaceless EGL platform") + " " + kPackages;
@@ -56,6 +57,11 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
 }
 
 std::function<int()> CurrentSurfaceBufferAge(std::string& how) {
+#ifdef __EMSCRIPTEN__
+    // A browser canvas is no EGL surface, and the page clears it after each frame unless told not to.
+    how = "a browser canvas";
+    return nullptr;
+#endif
     EGLDisplay display = eglGetCurrentDisplay();
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) {

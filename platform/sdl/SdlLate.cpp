@@ -22,6 +22,30 @@ const Api* Load(engine::SharedLibrary& lib, const char* package, std::string& er
     return ok ? &api : nullptr;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser page loads no libraries at run time: both are linked in, and the tables point at them.
+const MixerApi* Mixer(std::string&) {
+    static const MixerApi api = [] {
+        MixerApi a;
+#define CS_TAKE(name) a.name = &Mix_##name;
+        CS_MIXER_FUNCTIONS(CS_TAKE)
+#undef CS_TAKE
+        return a;
+    }();
+    return &api;
+}
+
+const ImageApi* Image(std::string&) {
+    static const ImageApi api = [] {
+        ImageApi a;
+#define CS_TAKE(name) a.name = &IMG_##name;
+        CS_IMAGE_FUNCTIONS(CS_TAKE)
+#undef CS_TAKE
+        return a;
+    }();
+    return &api;
+}
+#else
 const MixerApi* Mixer(std::string& error) {
     static engine::SharedLibrary lib{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
     return Load<MixerApi>(lib, "libsdl2-mixer-2.0-0", error, [](MixerApi& api) {
@@ -39,5 +63,7 @@ const ImageApi* Image(std::string& error) {
 #undef CS_FIND
     });
 }
+
+#endif
 
 } // namespace platform

@@ -178,7 +178,13 @@ double SdlPlatform::TakePacingWaitSeconds() {
 float SdlPlatform::BeginFrame(int64_t) {
     const double freq = double(SDL_GetPerformanceFrequency());
     int fps = engine::Time::TargetFrameRate();
-    if (_lastCounter != 0 && fps > 0) {
+#ifdef __EMSCRIPTEN__
+    // The page calls each frame at the display's own rate; a sleep here would only stall it.
+    const bool pace = false;
+#else
+    const bool pace = true;
+#endif
+    if (pace && _lastCounter != 0 && fps > 0) {
         // Sleep until the frame is due. With vsync that waits, a frame is never early; this
         // covers none, and the X servers that accept a swap interval and do not wait.
         // SDL_Delay wakes late rather than early, so the cap errs slow by well under a

@@ -32,8 +32,8 @@ State& S() {
     return s;
 }
 
-std::string UtcStamp(double unix) {
-    const engine::CivilTime c = engine::Clock::ToCivil(std::floor(unix));
+std::string UtcStamp(double unixSeconds) {
+    const engine::CivilTime c = engine::Clock::ToCivil(std::floor(unixSeconds));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", c.year, c.month, c.day, c.hour, c.minute, c.second);
     return buf;

@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -97,6 +98,17 @@ template <class T>
 concept Text = std::is_convertible_v<const T&, std::string_view> && !std::is_null_pointer_v<T>;
 template <class T>
 concept Sequence = std::ranges::range<const T> && !Text<T>;
+// Elements in a range, counted by hand where the range does not know its size (std::ranges::distance
+// is missing from the browser toolchain's libc++ 13).
+template <class R> size_t CountOf(const R& r) {
+    if constexpr (std::ranges::sized_range<const R>) {
+        return static_cast<size_t>(std::ranges::size(r));
+    } else {
+        size_t n = 0;
+        for (auto it = std::ranges::begin(r); it != std::ranges::end(r); ++it) ++n;
+        return n;
+    }
+}
 template <class T>
 concept ListsFields = requires(const T& t, LogUtil::Fields& f) { t.LogFields(f); };
 template <class T>
@@ -123,7 +135,7 @@ std::string LogUtil::RecursivePrintObject(const std::string& name, const T& targ
         return RecursivePrintObject(name, *target, indent);
     } else if constexpr (d::Sequence<T>) {
         if (indent > MaxExpandIndent)
-            return out + "[" + std::to_string(std::ranges::distance(target)) + "] ...\n";
+            return out + "[" + std::to_string(d::CountOf(target)) + "] ...\n";
         out += "[]\n";
         size_t i = 0;
         for (const auto& element : target) out += RecursivePrintObject("[" + std::to_string(i++) + "]", element, indent + 1);
@@ -155,7 +167,7 @@ std::string LogUtil::ValueText(const T& value) {
     } else if constexpr (std::is_arithmetic_v<T>) {
         // Shortest text that reads back as the same number.
         char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        auto result = engine::num::ToChars(buffer, buffer + sizeof buffer, value);
         return std::string(buffer, result.ptr);
     } else if constexpr (logutil_detail::Streamable<T>) {
         std::ostringstream os;

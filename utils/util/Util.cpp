@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -157,7 +158,7 @@ void Util::Log(const std::string& log, const std::string& Color) {
 
 std::string Util::FormatGeneral(float value) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = engine::num::ToChars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 

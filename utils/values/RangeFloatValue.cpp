@@ -1,6 +1,7 @@
 #include "utils/values/RangeFloatValue.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace Vantor::VTUL::Utils {
 
@@ -63,7 +64,7 @@ bool RangeFloatValue::CheckUpdated() {
 std::string RangeFloatValue::ToString() const {
     // to_chars without a format picks the shortest round-trip form, independent of locale.
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, Value);
+    const auto res = engine::num::ToChars(buf, buf + sizeof buf, Value);
     return std::string(buf, res.ptr);
 }
 

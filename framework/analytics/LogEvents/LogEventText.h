@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <string>
 
 namespace Assets::MainGame::LogEvents {
@@ -8,7 +9,7 @@ namespace Assets::MainGame::LogEvents {
 // (3 -> "3", 12.5 -> "12.5").
 inline std::string RealText(float value) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = engine::num::ToChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/general/CoinView.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -25,7 +26,7 @@ std::string Shortest(float v) {
     float mag = std::fabs(v);
     bool scientific = mag != 0.0f && (mag >= 1e15f || mag < 1e-4f);
     auto fmt = scientific ? std::chars_format::scientific : std::chars_format::fixed;
-    auto res = std::to_chars(buf, buf + sizeof buf, v, fmt);
+    auto res = engine::num::ToChars(buf, buf + sizeof buf, v, fmt);
     std::string s(buf, res.ptr);
     if (scientific) {
         // "1e+15" -> "1E+15", with at least two exponent digits.

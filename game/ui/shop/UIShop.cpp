@@ -1,6 +1,7 @@
 #include "game/ui/shop/UIShop.h"
 
 #include <charconv>
+#include "engine/core/NumberText.h"
 #include <cmath>
 #include <memory>
 #include "engine/core/Debug.h"
@@ -43,8 +44,8 @@ int Wrap(int x, int n) { return Util::GetLoopID(x, n); }
 // Whole numbers as plain digits (the shortest float form writes 100000 as "1e+05").
 std::string NumberText(double value) {
     char buf[64];
-    auto res = std::abs(value) < 1e15 ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(value), std::chars_format::fixed)
-                                      : std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    auto res = std::abs(value) < 1e15 ? engine::num::ToChars(buf, buf + sizeof buf, static_cast<float>(value), std::chars_format::fixed)
+                                      : engine::num::ToChars(buf, buf + sizeof buf, static_cast<float>(value));
     return std::string(buf, res.ptr);
 }
 
