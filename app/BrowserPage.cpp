@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #endif
@@ -17,6 +18,12 @@ void Install() {
 
 void FrameDone() {
     EM_ASM({ Module.cribsheetFrames = (Module.cribsheetFrames || 0) + 1; });
+    // The page (and its test) can tell when the title takes a tap, not only that its scene loaded.
+    static bool interactive = false;
+    if (!interactive && engine::Application::Interactive()) {
+        interactive = true;
+        EM_ASM({ Module.cribsheetInteractive = true; });
+    }
 }
 #else
 void Install() {}

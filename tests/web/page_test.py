@@ -143,7 +143,8 @@ def main():
 
         start = time.monotonic()
         driver.get(base)
-        wait_for(driver, "return Module.cribsheetScene === 'MainGame'", 90, "the title (scene MainGame)")
+        wait_for(driver, "return Module.cribsheetScene === 'MainGame'", 90, "the title's scene (MainGame)")
+        wait_for(driver, "return Module.cribsheetInteractive === true", 30, "the title taking a tap")
         figures["load_to_title_s"] = round(time.monotonic() - start, 2)
         # A few frames of the title drawn, then a tap starts the game and a click answers.
         frames = driver.execute_script("return Module.cribsheetFrames")
