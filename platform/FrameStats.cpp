@@ -1,5 +1,9 @@
 #include "platform/FrameStats.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -93,6 +97,10 @@ std::optional<long long> StatStartTimeTicks(const std::string& statLine) {
 }
 
 std::optional<double> ProcessAgeSeconds() {
+#ifdef __EMSCRIPTEN__
+    // A page has no process: its age is the time since the page began to load.
+    return emscripten_get_now() / 1000.0;
+#else
     std::ifstream in("/proc/self/stat");
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
@@ -102,6 +110,7 @@ std::optional<double> ProcessAgeSeconds() {
     // The start time counts from boot on the clock that goes on through suspend.
     const double age = ClockSeconds(CLOCK_BOOTTIME) - static_cast<double>(*ticks) / static_cast<double>(perSecond);
     return std::max(0.0, age);
+#endif
 }
 
 double FrameStatsRecorder::Now() const {
@@ -140,6 +149,12 @@ FrameStatsSummary FrameStatsRecorder::Summary() const {
         SummarizeFrames(_work, _cpuAtLastEnd - _cpuAtFirstEnd, _threadCpuAtLastEnd - _threadCpuAtFirstEnd);
     s.firstInteractiveMs = Ms(_interactiveWall);
     s.firstInteractiveCpuMs = Ms(_interactiveCpu);
+#ifdef __EMSCRIPTEN__
+    // A browser tells a page no CPU time; unknown figures print as null rather than as 0.
+    s.cpuMsPerFrame.reset();
+    s.mainCpuMsPerFrame.reset();
+    s.firstInteractiveCpuMs.reset();
+#endif
     return s;
 }
 
