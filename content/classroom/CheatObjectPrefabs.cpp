@@ -114,9 +114,36 @@ GameObject* Note(Transform* parent) {
                             "CheatNote");
     Transform* root = obj->GetTransform();
     WritingGround(Box("Half", root, {-w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, kPaper));
+    const glm::vec4 rule{0.65f, 0.78f, 0.95f, 1.0f};
+    const float onPaper = t + 0.0002f;
+    auto* lined = Group("RuleLined", root, {0.0f, 0.0f, 0.0f});
     for (int i = 0; i < 4; ++i)
-        WritingGround(Box("Rule", root, {-w * 0.5f, t + 0.0002f, -d * 0.35f + d * 0.23f * float(i)},
-                          {w * 0.9f, 0.0004f, 0.0015f}, {0.65f, 0.78f, 0.95f, 1.0f}));
+        WritingGround(Box("Rule", lined->GetTransform(), {-w * 0.5f, onPaper, -d * 0.35f + d * 0.23f * float(i)},
+                          {w * 0.9f, 0.0004f, 0.0015f}, rule));
+    // The other rulings a note may be bought with, built hidden: the look in use shows its own.
+    auto* grid = Group("RuleGrid", root, {0.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 3; ++i)
+        WritingGround(Box("GridRule", grid->GetTransform(), {-w * 0.5f + w * 0.28f * float(i - 1), onPaper, 0.0f},
+                          {0.0012f, 0.0004f, d * 0.9f}, rule));
+    auto* dots = Group("RuleDots", root, {0.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            WritingGround(Box("Rule", dots->GetTransform(),
+                              {-w * 0.5f + w * 0.22f * (float(j) - 1.5f), onPaper, -d * 0.35f + d * 0.23f * float(i)},
+                              {0.002f, 0.0004f, 0.002f}, rule));
+    auto* margin = Group("RuleMargin", root, {0.0f, 0.0f, 0.0f});
+    WritingGround(Box("Margin", margin->GetTransform(), {-w * 0.86f, onPaper + 0.0001f, 0.0f}, {0.0012f, 0.0004f, d * 0.9f},
+                      {0.90f, 0.45f, 0.45f, 1.0f}));
+    auto* stamp = Group("RuleStamp", root, {0.0f, 0.0f, 0.0f});
+    WritingGround(Box("Stamp", stamp->GetTransform(), {-w * 0.2f, onPaper + 0.0001f, d * 0.4f}, {0.008f, 0.0004f, 0.008f},
+                      {1.0f, 0.79f, 0.16f, 1.0f}));
+    auto* staves = Group("RuleStaves", root, {0.0f, 0.0f, 0.0f});
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 5; ++i)
+            WritingGround(Box("Rule", staves->GetTransform(),
+                              {-w * 0.5f, onPaper, -d * 0.3f + d * 0.5f * float(s) + d * 0.035f * float(i)},
+                              {w * 0.9f, 0.0004f, 0.0008f}, rule));
+    for (GameObject* hidden : {grid, dots, margin, stamp, staves}) hidden->SetActive(false);
     auto* flap = Group("Flap", root, {0.0f, 2.0f * t, 0.0f}, {0.0f, 0.0f, 180.0f});
     WritingGround(Box("FlapHalf", flap->GetTransform(), {w * 0.5f, t * 0.5f, 0.0f}, {w, t, d}, {0.96f, 0.95f, 0.88f, 1.0f}));
     auto* inside = Group("Inside", root, {0.0f, 3.0f * t, 0.0f});

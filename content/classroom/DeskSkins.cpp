@@ -71,6 +71,12 @@ void Paint(GameObject* root, const std::string& part, glm::vec4 colour) {
         if (auto* r = go->GetComponent<MeshRenderer>(); r && r->material) r->material->color = colour;
 }
 
+void Show(GameObject* root, const std::string& part, bool shown) {
+    std::vector<GameObject*> found;
+    Named(root, part, found);
+    for (GameObject* go : found) go->SetActive(shown);
+}
+
 } // namespace
 
 int ItemCount(int tab) { return tab >= 0 && tab < kTabCount ? kItems[static_cast<size_t>(tab)] : 0; }
@@ -128,6 +134,16 @@ void Apply(GameObject* obj, int tab, int item) {
         Paint(obj, "Half", Rgba(look.paper));
         Paint(obj, "FlapHalf", Rgba(look.paper, 0.97f)); // the folded half sits a touch in shadow
         Paint(obj, "Rule", Rgba(look.ink));
+        // The grid's lines cross the writing, so they are drawn paler than the ruled lines.
+        Paint(obj, "GridRule", glm::mix(Rgba(look.ink), Rgba(look.paper), 0.55f));
+        // The ruling: lines, a grid over lines, dots, a margin, a letter's stamp, music staves.
+        const bool linesUnder = look.pattern != 2 && look.pattern != 5; // dots and staves stand alone
+        Show(obj, "RuleLined", linesUnder);
+        Show(obj, "RuleGrid", look.pattern == 1);
+        Show(obj, "RuleDots", look.pattern == 2);
+        Show(obj, "RuleMargin", look.pattern == 3);
+        Show(obj, "RuleStamp", look.pattern == 4);
+        Show(obj, "RuleStaves", look.pattern == 5);
         break;
     }
     default: break;

@@ -89,6 +89,41 @@ TEST_F(DeskSkinsTest, ACheatObjectIsBuiltInTheLookInUse) {
         }
 }
 
+// Notes of one paper differ by their ruling, on the desk as on the card: the look in use shows its
+// own ruling and no other.
+TEST_F(DeskSkinsTest, ANoteShowsTheRulingOfItsLook) {
+    const char* rulings[] = {"RuleLined", "RuleGrid", "RuleDots", "RuleMargin", "RuleStamp", "RuleStaves"};
+    // Which rulings each pattern shows: lined, grid, dotted, margin, letter, staves.
+    const std::set<std::string> shown[] = {{"RuleLined"},
+                                           {"RuleLined", "RuleGrid"},
+                                           {"RuleDots"},
+                                           {"RuleLined", "RuleMargin"},
+                                           {"RuleLined", "RuleStamp"},
+                                           {"RuleStaves"}};
+    std::set<std::set<std::string>> seen;
+    for (int item = 0; item < deskskins::ItemCount(deskskins::Notes); ++item) {
+        const int pattern = deskskins::Note(item).pattern;
+        SCOPED_TRACE(deskskins::Name(deskskins::Notes, item));
+        ASSERT_GE(pattern, 0);
+        ASSERT_LT(pattern, 6);
+        User::ShopUnlockData::Use.assign(deskskins::kTabCount, 0.0f);
+        User::ShopUnlockData::Use[deskskins::Notes] = static_cast<float>(item);
+        GameObject* go = Prefab::Instantiate("CheatNote");
+        ASSERT_NE(go, nullptr);
+        std::set<std::string> active;
+        for (const char* r : rulings) {
+            Transform* t = go->GetTransform()->FindDeep(r);
+            ASSERT_NE(t, nullptr) << r;
+            if (t->GetGameObject()->ActiveSelf()) active.insert(r);
+        }
+        EXPECT_EQ(active, shown[pattern]);
+        seen.insert(active);
+        Object::Destroy(go);
+        Step();
+    }
+    EXPECT_EQ(seen.size(), 6u) << "every ruling is worn by some look";
+}
+
 TEST_F(DeskSkinsTest, ThePalmIsNeverDressed) {
     User::ShopUnlockData::Use.assign(deskskins::kTabCount, 3.0f);
     GameObject* dressed = Prefab::Instantiate("CheatPalm");
