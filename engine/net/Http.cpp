@@ -1,11 +1,11 @@
 #include "engine/net/Http.h"
+#include "engine/net/HttpLimits.h"
 
 // The browser build fetches through the page instead: HttpBrowser.cpp.
 #ifndef __EMSCRIPTEN__
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SharedLibrary.h"
-#include "engine/net/WebLink.h"
 
 // Calls go through a table loaded at run time; curl's type-checking macros would name the functions.
 #define CURL_DISABLE_TYPECHECK
@@ -138,12 +138,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// curl takes 0 as "no time-out": a silent server would hold the transfer, and whoever waits for
-// it, for ever. So every transfer has one, and none waits longer than ten minutes.
-long Bounded(long ms, long fallback) {
-    constexpr long kLongestMs = 10L * 60 * 1000;
-    return ms > 0 ? std::min(ms, kLongestMs) : fallback;
-}
+using httplimits::Bounded;
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return HttpTransfer::StopRequested(*static_cast<const HttpRequest*>(user)) ? 1 : 0;
@@ -311,9 +306,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
         MainThread::Post([req, error = std::move(error)] { req->Complete(Failure(error)); });
         return req;
     };
-    if (url.empty()) return refuse("empty URL");
-    if (const std::string problem = WebLink::Problem(url); !problem.empty())
-        return refuse("unsupported URL (" + problem + "): " + url);
+    if (std::string why = httplimits::Refusal(url); !why.empty()) return refuse(std::move(why));
     if (const std::string& error = GlobalInit(); !error.empty()) return refuse(error);
 
     Registry& threads = Threads();

@@ -4,6 +4,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include "engine/net/Http.h"
+#include "engine/net/HttpLimits.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -36,20 +37,7 @@ HttpResult Failure(std::string error) {
     return r;
 }
 
-bool HasHttpScheme(const std::string& url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
-long Bounded(long ms, long fallback) {
-    constexpr long kLongestMs = 10L * 60 * 1000;
-    return ms > 0 ? std::min(ms, kLongestMs) : fallback;
-}
+using httplimits::Bounded;
 
 struct InFlight {
     std::shared_ptr<HttpRequest> request;
@@ -198,8 +186,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
         MainThread::Post([req, error = std::move(error)] { req->Complete(Failure(error)); });
         return req;
     };
-    if (url.empty()) return refuse("empty URL");
-    if (!HasHttpScheme(url)) return refuse("unsupported URL (only http:// and https://): " + url);
+    if (std::string why = httplimits::Refusal(url); !why.empty()) return refuse(std::move(why));
     HttpTransfer::Start(req);
     return req;
 }
