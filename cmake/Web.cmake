@@ -20,6 +20,10 @@ set(ENV{PKG_CONFIG_PATH} "")
 # The game reports bad data by throwing; emscripten leaves exceptions uncatchable unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The page is downloaded before it plays: optimise for size, at compile time and in the final
+# link's wasm-opt pass. The game's own frame work is small beside the browser's drawing.
+add_compile_options($<$<CONFIG:MinSizeRel>:-Oz>)
+add_link_options($<$<CONFIG:MinSizeRel>:-Oz>)
 # A coroutine that hands over to another (await_suspend returning a handle) compiles to a tail
 # call: wasm's tail-call instructions (Chrome 112, Firefox 121, Safari 18.2).
 add_compile_options(-mtail-call)
@@ -42,23 +46,36 @@ function(cs_web_app target)
   list(APPEND defs "CS_ASSETS_DIR=\"/assets\"")
   set_target_properties(${target} PROPERTIES COMPILE_DEFINITIONS "${defs}")
 
-  # The fonts the desktop takes from the system travel with the page.
+  # The fonts the desktop takes from the system travel with the page, cut down to the characters
+  # the game can show (tools/subset_fonts.py): a third of their size.
   set(fonts "")
+  set(system_fonts "")
+  set(subset_fonts "")
+  set(font_dir "${CMAKE_BINARY_DIR}/web-fonts")
   foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
     set(f "/usr/share/fonts/truetype/dejavu/${font}")
     if(NOT EXISTS "${f}")
       message(FATAL_ERROR "${f} is missing (Debian: fonts-dejavu-core)")
     endif()
+    list(APPEND system_fonts "${f}")
+    list(APPEND subset_fonts "${font_dir}/${font}")
     # SHELL: keeps each option with its value; CMake folds repeated options into one otherwise.
-    list(APPEND fonts "SHELL:--preload-file ${f}@/assets/fonts/${font}")
+    list(APPEND fonts "SHELL:--preload-file ${font_dir}/${font}@/assets/fonts/${font}")
   endforeach()
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CS_ROOT}/assets/*)
+  file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${CS_ROOT}/content/*.cpp ${CS_ROOT}/game/*.cpp)
+  add_custom_command(OUTPUT ${subset_fonts}
+    COMMAND /usr/bin/python3 ${CS_ROOT}/tools/subset_fonts.py --root ${CS_ROOT} --out ${font_dir} ${system_fonts}
+    DEPENDS ${CS_ROOT}/tools/subset_fonts.py ${system_fonts} ${asset_files} ${text_sources}
+    COMMENT "Cutting the page's fonts down to the game's characters")
+  add_custom_target(${target}_fonts DEPENDS ${subset_fonts})
+  add_dependencies(${target} ${target}_fonts)
 
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME cribsheet
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${CS_WEB_OUT}"
-    LINK_DEPENDS "${asset_files};${CS_ROOT}/web/pre.js")
+    LINK_DEPENDS "${asset_files};${subset_fonts};${CS_ROOT}/web/pre.js")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3
