@@ -30,6 +30,7 @@
 #include "game/stage/StageHooks.h"
 #include "platform/sdl/SdlTextBackend.h"
 #include "support/GpuFrame.h"
+#include "LiftHook.h"
 
 using namespace engine;
 using namespace content;
@@ -153,10 +154,7 @@ protected:
         ASSERT_NE(refs.player, nullptr);
         GameParams::State::Reset(0, 0, "q", "Ankara");
         GameParams::State::Inst->Phase = GameParams::Phase::PLAY;
-        std::vector<Ref<Transform>> lifts(refs.liftPoints.begin(), refs.liftPoints.end());
-        StageHooks::Current().liftPos = [lifts](int i) -> Transform* {
-            return i >= 0 && i < static_cast<int>(lifts.size()) ? lifts[static_cast<size_t>(i)].Get() : nullptr;
-        };
+        classroomtest::BindLiftPoints(refs);
     }
     void TearDown() override {
         TextBackend::Set(nullptr);

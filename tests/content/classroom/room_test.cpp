@@ -28,6 +28,7 @@
 #include "game/stage/Player.h"
 #include "game/stage/StageHooks.h"
 #include "support/EngineTest.h"
+#include "LiftHook.h"
 
 using namespace engine;
 using namespace content;
@@ -117,10 +118,7 @@ protected:
         ASSERT_NE(refs.player, nullptr);
         GameParams::State::Reset(0, 1, "q", "A1");
         GameParams::State::Inst->Phase = GameParams::Phase::PLAY;
-        std::vector<Ref<Transform>> lifts(refs.liftPoints.begin(), refs.liftPoints.end());
-        StageHooks::Current().liftPos = [lifts](int i) -> Transform* {
-            return i >= 0 && i < static_cast<int>(lifts.size()) ? lifts[static_cast<size_t>(i)].Get() : nullptr;
-        };
+        classroomtest::BindLiftPoints(refs);
         StageHooks::Current().gameFinish = [](bool) { GameParams::State::Inst->Phase = GameParams::Phase::RESULT; };
     }
 

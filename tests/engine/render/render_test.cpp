@@ -84,6 +84,15 @@ protected:
         mr->material->unlit = true; // colours as given, so pixels can be compared
         return mr;
     }
+    // A mid-grey box straight ahead, lit: ambient 0.2, a white sun at half strength.
+    MeshRenderer* MakeLitGreyBox() {
+        auto* box = MakeBox({0, 0, 5}, {0.5f, 0.5f, 0.5f, 1.0f});
+        box->material->unlit = false;
+        RenderSettings::ambientLight = glm::vec3(0.2f);
+        RenderSettings::sunColor = glm::vec3(1.0f);
+        RenderSettings::sunIntensity = 0.5f;
+        return box;
+    }
     glm::ivec4 Centre(const Texture& image) { return cstest::PixelAt(image, image.Width() / 2, image.Height() / 2); }
     static constexpr glm::vec4 kBackground{0.0f, 0.0f, 0.0f, 1.0f};
 };
@@ -348,11 +357,7 @@ TEST_F(RenderTest, OpaqueMeshesGoFrontToBackAndTransparentOnesBackToFront) {
 
 TEST_F(GpuRenderTest, FacesAreFlatShadedByTheSunAndAmbient) {
     MakeCamera();
-    auto* box = MakeBox({0, 0, 5}, {0.5f, 0.5f, 0.5f, 1.0f});
-    box->material->unlit = false;
-    RenderSettings::ambientLight = glm::vec3(0.2f);
-    RenderSettings::sunColor = glm::vec3(1.0f);
-    RenderSettings::sunIntensity = 0.5f;
+    auto* box = MakeLitGreyBox();
 
     struct Case {
         const char* what;
@@ -380,11 +385,7 @@ TEST_F(GpuRenderTest, FacesAreFlatShadedByTheSunAndAmbient) {
 // still long enough to be merged with the still meshes and cached.
 TEST_F(GpuRenderTest, ALeastLightLiftsOnlyFacesLitLessThanIt) {
     MakeCamera();
-    auto* box = MakeBox({0, 0, 5}, {0.5f, 0.5f, 0.5f, 1.0f});
-    box->material->unlit = false;
-    RenderSettings::ambientLight = glm::vec3(0.2f);
-    RenderSettings::sunColor = glm::vec3(1.0f);
-    RenderSettings::sunIntensity = 0.5f;
+    auto* box = MakeLitGreyBox();
 
     struct Case {
         const char* what;
