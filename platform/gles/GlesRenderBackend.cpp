@@ -1604,12 +1604,18 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     for (const auto& r : todo)
         glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w,
                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // A mover with no pixel in a rectangle is not drawn there: each draw costs the driver the
+    // same whatever the scissor leaves of it.
+    std::vector<const engine::MeshItem*> inside;
     for (const auto& r : todo) {
+        inside.clear();
+        for (size_t i = 0; i < moving.size(); ++i)
+            if (Damage::Area(Intersect(found.moving[i], r)) > 0) inside.push_back(moving[i]);
         glBindFramebuffer(GL_FRAMEBUFFER, cache.work->fbo);
         glViewport(0, 0, size.x, size.y);
         glEnable(GL_SCISSOR_TEST);
         glScissor(r.x, r.y, r.z, r.w);
-        DrawItems(pass, moving, true, true);
+        DrawItems(pass, inside, true, true);
     }
     for (const auto& r : todo) RunCommands(pass, cache.work->View(), &r);
     return res;

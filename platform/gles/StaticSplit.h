@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +56,26 @@ private:
     int _sinceChange = kStillFrames; // frames since the still set last changed
 };
 
-// FNV-1a, for the hashes StaticSplit compares.
+// The hashes StaticSplit and the frame's damage compare: eight bytes at a time, each word
+// multiplied in and its high bits folded down, so a change anywhere reaches every bit. Run over
+// every mesh and overlay vertex each frame, so a byte at a time cost too much.
 inline uint64_t HashBytes(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    auto mix = [&](uint64_t w) {
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    };
+    for (; size >= 8; p += 8, size -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (size > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, size);
+        mix(w ^ (uint64_t(size) << 56));
+    }
     return h;
 }
 template <class T> uint64_t HashValue(const T& v, uint64_t h) { return HashBytes(&v, sizeof v, h); }

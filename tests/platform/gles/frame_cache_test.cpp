@@ -126,6 +126,31 @@ TEST(StaticSplitTest, AMeshThatMovesAgainWaitsLongerBeforeItRejoins) {
     EXPECT_EQ(waited, 2 * StaticSplit::kStillFrames) << "twice the first wait";
 }
 
+// The hashes stand for a mesh's place and look and for an overlay's vertices: a change the hash
+// misses is a frame drawn stale. Every byte, in whole words and in the tail, must count.
+TEST(HashTest, EveryByteCountsAndTheSameBytesAgree) {
+    for (size_t size = 0; size <= 41; ++size) {
+        std::vector<unsigned char> bytes(size);
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+        const uint64_t base = platform::HashBytes(bytes.data(), size);
+        std::vector<unsigned char> copy = bytes;
+        EXPECT_EQ(platform::HashBytes(copy.data(), size), base) << size << " bytes";
+        for (size_t at = 0; at < size; ++at)
+            for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+                copy[at] ^= flip;
+                EXPECT_NE(platform::HashBytes(copy.data(), size), base) << "byte " << at << " of " << size;
+                copy[at] ^= flip;
+            }
+    }
+    // Zeros added at the end are a different input, in a partial word and in a whole one.
+    const unsigned char zeros[16] = {};
+    for (size_t size : {1u, 7u, 8u, 9u, 15u})
+        EXPECT_NE(platform::HashBytes(zeros, size), platform::HashBytes(zeros, size + 1)) << size << " zero bytes";
+    // A chained hash depends on what came before.
+    const float value = 0.5f;
+    EXPECT_NE(platform::HashValue(value, 1), platform::HashValue(value, 2));
+}
+
 // ---------------------------------------------------------------- which parts are drawn again
 
 TEST(DamageTest, RectanglesAreClippedMergedWhenTheyOverlapAndKeptApartWhenFar) {
