@@ -32,6 +32,9 @@
 #include "framework/shell/LoadingManager.h"
 #include "game/data/User.h"
 #include "game/stage/GameParams.h"
+#include "engine/input/Screen.h"
+#include "platform/FrameStats.h"
+#include "platform/gles/GlesRenderBackend.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlImageCodec.h"
@@ -251,5 +254,45 @@ void BM_GameStage(benchmark::State& state) {
     state.counters["game_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameStage)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// A PLAY frame of the whole game (the room, the watcher, the desk, the question and its buttons)
+// drawn as a 540 x 960 window draws it, off-screen through EGL. The time is the main thread's CPU
+// for the world's frame, GL submission included: the engine's share, which carries over to a
+// phone. The rasteriser's own threads are left out; wall_p50_us is the frame with the GPU's work
+// finished. Every frame is drawn, so the cache of what stands still is as in a window.
+void BM_GamePlayFrameGpu(benchmark::State& state) {
+    HeadlessGame& game = HeadlessGame::Get();
+    std::string error;
+    std::shared_ptr<platform::GlesRenderBackend> backend = platform::GlesRenderBackend::CreateOffscreen(540, 960, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Screen::SetResolution(540, 960, false);
+    engine::RenderSystem::SetBackend(backend);
+    std::vector<double> cpu, wall;
+    for (auto _ : state) {
+        for (int guard = 0; !HeadlessGame::InPlay(); ++guard) {
+            if (guard > 100000) {
+                state.SkipWithError("no stage came into play");
+                break;
+            }
+            game.Frame();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = platform::ThreadCpuSeconds();
+        game.Frame();
+        const double used = platform::ThreadCpuSeconds() - cpuStart;
+        backend->Finish();
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(used);
+        state.SetIterationTime(used);
+    }
+    engine::RenderSystem::SetBackend(nullptr);
+    state.counters["main_cpu_p50_us"] = Percentile(cpu, 50.0) * 1e6;
+    state.counters["main_cpu_p95_us"] = Percentile(cpu, 95.0) * 1e6;
+    state.counters["wall_p50_us"] = Percentile(wall, 50.0) * 1e6;
+}
+BENCHMARK(BM_GamePlayFrameGpu)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 } // namespace
