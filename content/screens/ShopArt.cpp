@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include "content/classroom/DeskSkins.h"
 #include "engine/render/Texture.h"
 
@@ -224,18 +225,17 @@ const std::vector<Tab>& Tabs() {
 }
 
 const std::vector<engine::SpritePtr>& Pictures(int tab) {
-    static std::vector<std::vector<engine::SpritePtr>> all;
-    if (all.empty()) {
-        using Draw = engine::SpritePtr (*)(int);
-        const Draw draw[] = {Eraser, PencilCase, NotePaper, Pencil, Sticker};
-        for (size_t t = 0; t < Tabs().size(); ++t) {
-            std::vector<engine::SpritePtr> pictures;
-            for (int i = 0; i < Tabs()[t].items; ++i) pictures.push_back(draw[t](i));
-            all.push_back(std::move(pictures));
-        }
-    }
+    // A tab's pictures are painted when first asked for: the desk wants only the stickers, and
+    // the five tabs together hold about 4 MB of pixels.
+    using Draw = engine::SpritePtr (*)(int);
+    static constexpr Draw draw[] = {Eraser, PencilCase, NotePaper, Pencil, Sticker};
+    static std::vector<std::vector<engine::SpritePtr>> all(std::size(draw));
     static const std::vector<engine::SpritePtr> none;
-    return tab >= 0 && tab < static_cast<int>(all.size()) ? all[static_cast<size_t>(tab)] : none;
+    if (tab < 0 || tab >= static_cast<int>(std::min(Tabs().size(), std::size(draw)))) return none;
+    auto& pictures = all[static_cast<size_t>(tab)];
+    if (pictures.empty())
+        for (int i = 0; i < Tabs()[static_cast<size_t>(tab)].items; ++i) pictures.push_back(draw[tab](i));
+    return pictures;
 }
 
 const engine::SpritePtr& Coin() {
