@@ -143,7 +143,9 @@ std::shared_ptr<CameraPass> MakePass(Camera& cam) {
     if (pass->viewport.z <= 0.0f || pass->viewport.w <= 0.0f) return pass;
 
     static const MaterialPtr kDefault = Material::Create();
-    for (MeshRenderer* mr : World::FindObjectsOfType<MeshRenderer>()) {
+    const std::vector<MeshRenderer*> renderers = World::FindObjectsOfType<MeshRenderer>();
+    pass->opaque.reserve(renderers.size());
+    for (MeshRenderer* mr : renderers) {
         if (!mr->Enabled() || !OnLayer(mr->GetGameObject(), cam.cullingMask)) continue;
         MeshPtr mesh = mr->GetMesh();
         if (!mesh || mesh->triangles.empty()) continue;
