@@ -397,6 +397,9 @@ struct GlesRenderBackend::PassCache {
     std::unordered_map<int, Mover> movers;
     std::vector<glm::ivec4> lastOthers; // last frame's transparent meshes and quads: always drawn again
     bool workValid = false;             // the work target holds last frame's movers in lastDirty
+    // A camera with nothing to draw but its clear: what it cleared to last frame.
+    uint64_t bareClear = 0;
+    bool bareValid = false;
     int64_t lastUsed = 0;
 };
 
@@ -781,6 +784,51 @@ size_t GlesRenderBackend::FirstVisible(const engine::DrawList& list, const Outpu
     return 0;
 }
 
+namespace {
+
+// Whether an axis-aligned quad's corners reach every edge of the logical frame.
+bool CoversFrame(const engine::DrawVertex* v, int logicalW, int logicalH) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 4; ++k) {
+        lo = glm::min(lo, v[k].pos);
+        hi = glm::max(hi, v[k].pos);
+    }
+    for (int k = 0; k < 4; ++k)
+        if ((v[k].pos.x != lo.x && v[k].pos.x != hi.x) || (v[k].pos.y != lo.y && v[k].pos.y != hi.y)) return false;
+    return lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= float(logicalW) && hi.y >= float(logicalH);
+}
+
+} // namespace
+
+// A launch logo's paper fading in over a camera that clears to the same paper: blending a
+// colour over itself gives it back at any strength, so the fade costs nothing to draw.
+void GlesRenderBackend::HideBackdrops(const engine::DrawList& list, size_t begin, size_t firstMark,
+                                      const Output& out, std::vector<OverlayMark>& marks) {
+    if (begin >= list.cmds.size()) return;
+    size_t first = begin;
+    glm::vec4 ground = list.clearColor;
+    if (const auto& pass = list.cmds[begin].camera) {
+        // A camera that only clears the whole frame to one colour.
+        const glm::vec4& v = pass->viewport;
+        const bool whole = v.x <= 0.0f && v.y <= 0.0f && v.x + v.z >= float(out.logicalW) && v.y + v.w >= float(out.logicalH);
+        if (pass->clear != engine::PassClear::Solid || !whole || !pass->opaque.empty() || !pass->transparent.empty() ||
+            !pass->quads.empty() || !pass->commands.empty())
+            return;
+        ground = pass->clearTop;
+        ++first;
+    }
+    if (ground.a < 0.999f) return;
+    for (size_t i = first, mark = firstMark; i < list.cmds.size(); ++i, ++mark) {
+        const engine::DrawCmd& cmd = list.cmds[i];
+        if (cmd.camera || cmd.texture || cmd.clip || cmd.vertices.size() != 4 || cmd.indices.size() != 6) return;
+        for (const auto& vtx : cmd.vertices)
+            if (glm::any(glm::greaterThan(glm::abs(glm::vec3(vtx.color) - glm::vec3(ground)), glm::vec3(0.5f / 255.0f))))
+                return;
+        if (!CoversFrame(cmd.vertices.data(), out.logicalW, out.logicalH)) return;
+        marks[mark].rect = {0, 0, 0, 0};
+    }
+}
+
 std::vector<glm::ivec4> GlesRenderBackend::Draw(const engine::DrawList& list, const Output& out, bool incremental,
                                                 const std::vector<glm::ivec4>& extra) {
     const size_t begin = FirstVisible(list, out);
@@ -816,6 +864,10 @@ std::vector<glm::ivec4> GlesRenderBackend::Draw(const engine::DrawList& list, co
         h = HashValue(cmd.clip ? cmd.clipRect : glm::vec4(-1.0f), h);
         marks.push_back({h, OverlayRect(cmd, out)});
     }
+    // Where drawing starts: the first visible command's pass and overlay mark.
+    size_t firstPass = 0, firstMark = 0;
+    for (size_t i = 0; i < begin; ++i) ++(list.cmds[i].camera ? firstPass : firstMark);
+    HideBackdrops(list, begin, firstMark, out, marks);
     if (incremental) {
         for (size_t i = 0; i < std::max(marks.size(), _overlayMarks.size()); ++i) {
             const bool inNew = i < marks.size(), inOld = i < _overlayMarks.size();
@@ -839,9 +891,6 @@ std::vector<glm::ivec4> GlesRenderBackend::Draw(const engine::DrawList& list, co
 
     // ---- draw the damaged parts of the frame in list order
     std::vector<glm::ivec4> rects = extra.empty() ? changed : damage.Rects({0, 0, out.width, out.height});
-    // Where drawing starts: the first visible command's pass and overlay mark.
-    size_t firstPass = 0, firstMark = 0;
-    for (size_t i = 0; i < begin; ++i) ++(list.cmds[i].camera ? firstPass : firstMark);
     // The first thing drawn, when it is a camera that paints with its own pixels.
     const PassResult* ground = nullptr;
     if (begin < list.cmds.size() && list.cmds[begin].camera) {
@@ -1431,6 +1480,22 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     all.reserve(pass.opaque.size());
     for (const auto& item : pass.opaque) all.push_back(&item);
 
+    // A camera with nothing to draw but its clear paints straight into the frame too. Its
+    // picture is its clear colour: it damages the frame only when that changes, so what is
+    // drawn over it (a launch logo, a menu) costs only where it changes itself.
+    const bool bare = pass.opaque.empty() && pass.transparent.empty() && pass.quads.empty();
+    if (ownsPixels && bare && !hasCommands && !clipped) {
+        res.kind = PassResult::Kind::Direct;
+        auto& slot = _caches[pass.owner + "#" + std::to_string(passIndex)];
+        if (!slot) slot = std::make_unique<PassCache>();
+        slot->lastUsed = _frame;
+        uint64_t look = HashValue(int(pass.clear), 1469598103934665603ull);
+        look = HashValue(pass.clearTop, HashValue(pass.clearBottom, HashValue(res.at, look)));
+        if (!useCache || !slot->bareValid || slot->bareClear != look) res.damage.push_back(res.vp);
+        slot->bareClear = look;
+        slot->bareValid = true;
+        return res;
+    }
     // A camera over what earlier ones drew, with no image pass, draws straight into the frame.
     if (!ownsPixels && !hasCommands && !clipped) {
         res.kind = PassResult::Kind::Direct;

@@ -359,6 +359,50 @@ TEST_F(ComposedFrameTest, AStillFrameDrawsLittleAgainAndAChangedOverlayOnlyItsOw
     RenderSystem::RemoveOverlay(overlay);
 }
 
+// A full-frame backdrop fading in over a camera that only clears: the launch logo's paper. Over
+// the same colour it changes no pixel at any strength, so its fade is no damage; over another
+// colour every pixel changes. A small mark on top shows either way.
+TEST(BackdropTest, AFadeOverTheSameColourIsNoDamageAndOverAnotherEveryPixel) {
+    constexpr int kSize = 64;
+    const glm::vec4 paper{0.96f, 0.94f, 0.88f, 1.0f};
+    struct Case {
+        const char* name;
+        glm::vec3 backdrop;
+        bool changesPixels;
+    } cases[] = {{"the clear's colour", glm::vec3(paper), false}, {"a darker colour", {0.2f, 0.2f, 0.3f}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto backend = platform::GlesRenderBackend::CreateOffscreen(kSize, kSize, error);
+        ASSERT_TRUE(backend) << error;
+        auto frame = [&](float alpha) {
+            DrawList list;
+            auto pass = std::make_shared<CameraPass>();
+            pass->viewport = {0, 0, kSize, kSize};
+            pass->clear = PassClear::Solid;
+            pass->clearTop = pass->clearBottom = paper;
+            list.AddCameraPass(pass);
+            const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            const glm::vec2 whole[4] = {{0, 0}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+            list.AddQuad(nullptr, whole, uv, glm::vec4(c.backdrop, alpha));
+            const glm::vec2 mark[4] = {{4, 4}, {12, 4}, {12, 12}, {4, 12}};
+            list.AddQuad(Texture::White(), mark, uv, {1, 0, 0, 1});
+            backend->Present(list, kSize, kSize);
+        };
+        // The camera's own cache settles in the first frames; then the fade goes on.
+        for (int k = 0; k <= 20; ++k) frame(0.2f + 0.02f * float(k));
+        const int64_t damaged = backend->GetStats().damagedPixels;
+        auto image = backend->Capture();
+        ASSERT_TRUE(image);
+        const glm::vec4 shown = glm::mix(paper, glm::vec4(c.backdrop, 1.0f), 0.6f);
+        EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 40, 40), cstest::Bytes(shown), 3))
+            << cstest::Describe(cstest::PixelAt(*image, 40, 40));
+        EXPECT_TRUE(cstest::Near(cstest::PixelAt(*image, 8, 8), {255, 0, 0, 255}));
+        if (c.changesPixels) EXPECT_EQ(damaged, int64_t(kSize) * kSize);
+        else EXPECT_EQ(damaged, 0);
+    }
+}
+
 TEST_F(ComposedFrameTest, ACameraThatGoesAwayLeavesNoTrace) {
     auto* main = GameObject::Create("Main")->AddComponent<Camera>();
     main->clearFlags = CameraClearFlags::SolidColor;
