@@ -51,12 +51,12 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(char32_t cp, const FontStyle& pixelSty
         if (!Allocate(bmp.width + 2 * kPadding, bmp.height + 2 * kPadding, page, x, y)) return nullptr;
         x += kPadding;
         y += kPadding;
-        Blit(_pages[static_cast<size_t>(page)], x, y, bmp);
         const float inv = 1.0f / float(_pageSize);
         g.page = page;
         g.width = bmp.width;
         g.height = bmp.height;
         g.uv = {float(x) * inv, float(y) * inv, float(x + bmp.width) * inv, float(y + bmp.height) * inv};
+        Blit(_pages[static_cast<size_t>(page)], x, y, std::move(bmp));
     }
     e.found = true;
     return &g;
@@ -104,12 +104,9 @@ bool GlyphAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
     return true;
 }
 
-void GlyphAtlas::Blit(PageState& p, int x, int y, const GlyphBitmap& bmp) {
-    if (p.pending.empty()) p.pending = p.texture->Pixels();
-    const size_t row = static_cast<size_t>(bmp.width) * 4;
-    for (int r = 0; r < bmp.height; ++r)
-        std::memcpy(p.pending.data() + (static_cast<size_t>(y + r) * static_cast<size_t>(_pageSize) + static_cast<size_t>(x)) * 4,
-                    bmp.rgba.data() + static_cast<size_t>(r) * row, row);
+void GlyphAtlas::Blit(PageState& p, int x, int y, GlyphBitmap bmp) {
+    // Kept aside until the flush: the page's texture shows no glyph before then.
+    p.pending.push_back({x, y, std::move(bmp)});
 }
 
 bool GlyphAtlas::Dirty() const {
@@ -117,9 +114,17 @@ bool GlyphAtlas::Dirty() const {
 }
 
 void GlyphAtlas::Flush() {
+    const size_t pageRow = static_cast<size_t>(_pageSize) * 4;
     for (PageState& p : _pages) {
         if (p.pending.empty()) continue;
-        p.texture->SetPixels(std::move(p.pending));
+        p.texture->EditPixels([&](std::span<uint8_t> px) {
+            for (const PageState::Placed& g : p.pending) {
+                const size_t row = static_cast<size_t>(g.bitmap.width) * 4;
+                for (int r = 0; r < g.bitmap.height; ++r)
+                    std::memcpy(px.data() + static_cast<size_t>(g.y + r) * pageRow + static_cast<size_t>(g.x) * 4,
+                                g.bitmap.rgba.data() + static_cast<size_t>(r) * row, row);
+            }
+        });
         p.pending.clear();
     }
 }

@@ -57,14 +57,19 @@ private:
     };
     struct PageState {
         TexturePtr texture;
-        std::vector<uint8_t> pending; // the page with new glyphs; empty when the texture is current
+        // Glyphs placed since the last flush, written into the texture by Flush.
+        struct Placed {
+            int x, y;
+            GlyphBitmap bitmap;
+        };
+        std::vector<Placed> pending;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
 
     uint32_t StyleId(const FontStyle& s);
     // Where a w x h cell goes: page index and top-left corner; false when it cannot fit a page.
     bool Allocate(int w, int h, int& page, int& x, int& y);
-    void Blit(PageState& p, int x, int y, const GlyphBitmap& bmp);
+    void Blit(PageState& p, int x, int y, GlyphBitmap bmp);
 
     TextBackend& _backend;
     int _pageSize;

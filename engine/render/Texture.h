@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
     const std::vector<uint8_t>& Pixels() const { return _rgba; }
     // Replace the pixels (size must match width*height*4) and bump the version.
     void SetPixels(std::vector<uint8_t> rgba);
+    // Change some pixels where they are, then bump the version once: for a large image that
+    // gains a little at a time (a glyph page), without a copy of the whole.
+    template <class F> void EditPixels(F&& edit) {
+        edit(std::span<uint8_t>(_rgba));
+        ++_version;
+    }
     uint32_t GetPixel(int x, int y) const; // 0xRRGGBBAA, y from the top
     int Version() const { return _version; }
     std::string name;
