@@ -1489,6 +1489,11 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         auto& slot = _caches[pass.owner + "#" + std::to_string(passIndex)];
         if (!slot) slot = std::make_unique<PassCache>();
         slot->lastUsed = _frame;
+        // Pictures cached while it had meshes are drawn again should they come back.
+        slot->raw.reset();
+        slot->out.reset();
+        slot->work.reset();
+        slot->workValid = false;
         uint64_t look = HashValue(int(pass.clear), 1469598103934665603ull);
         look = HashValue(pass.clearTop, HashValue(pass.clearBottom, HashValue(res.at, look)));
         if (!useCache || !slot->bareValid || slot->bareClear != look) res.damage.push_back(res.vp);

@@ -156,8 +156,9 @@ private:
                           glm::ivec2 size);
     glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;
     static size_t FirstVisible(const engine::DrawList& list, const Output& out);
-    // Marks the overlay commands from `first` on that cover the logical frame in the colour of
-    // the bare clear beneath them: they change no pixel, so they are neither drawn nor damage.
+    // Marks the overlay commands that open what is drawn (after a camera that only clears, if
+    // one comes first) and cover the logical frame in the colour of that clear: they change no
+    // pixel, so they are neither drawn nor damage.
     static void HideBackdrops(const engine::DrawList& list, size_t begin, size_t firstMark, const Output& out,
                               std::vector<OverlayMark>& marks);
 
