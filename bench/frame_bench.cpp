@@ -125,6 +125,19 @@ public:
 
     double Step() const { return _platform.step; }
 
+    // Runs untimed frames until a stage is in play; false, with the benchmark skipped, if none
+    // comes.
+    bool RunUntilInPlay(benchmark::State& state) {
+        for (int guard = 0; !InPlay(); ++guard) {
+            if (guard > 100000) {
+                state.SkipWithError("no stage came into play");
+                return false;
+            }
+            Frame();
+        }
+        return true;
+    }
+
 private:
     HeadlessGame() {
         // The save store goes to memory-backed files where there are some: a frame that saves
@@ -225,13 +238,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     HeadlessGame& game = HeadlessGame::Get();
     std::vector<double> frames;
     for (auto _ : state) {
-        for (int guard = 0; !HeadlessGame::InPlay(); ++guard) {
-            if (guard > 100000) {
-                state.SkipWithError("no stage came into play");
-                return;
-            }
-            game.Frame();
-        }
+        if (!game.RunUntilInPlay(state)) return;
         const double seconds = game.Frame();
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
@@ -272,13 +279,7 @@ void BM_GamePlayFrameGpu(benchmark::State& state) {
     engine::RenderSystem::SetBackend(backend);
     std::vector<double> cpu, wall;
     for (auto _ : state) {
-        for (int guard = 0; !HeadlessGame::InPlay(); ++guard) {
-            if (guard > 100000) {
-                state.SkipWithError("no stage came into play");
-                break;
-            }
-            game.Frame();
-        }
+        if (!game.RunUntilInPlay(state)) break;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = platform::ThreadCpuSeconds();
         game.Frame();
