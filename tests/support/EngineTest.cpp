@@ -1,6 +1,8 @@
 #include "support/EngineTest.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -69,6 +71,14 @@ bool EngineTest::StepUntil(const std::function<bool()>& pred, int maxFrames) {
         Step();
     }
     return pred();
+}
+
+bool EngineTest::StepUntilLoaded(const std::function<bool()>& done) {
+    return StepUntil([&] {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return false;
+    }, 3000);
 }
 
 bool EngineTest::HasLog(const std::string& fragment) const {

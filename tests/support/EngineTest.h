@@ -24,6 +24,9 @@ protected:
     void StepSeconds(double seconds);
     // Runs frames until pred() is true or maxFrames pass; returns whether pred held.
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 10000);
+    // The same for async loads, whose files are read on the engine's worker thread, so frames
+    // alone do not move a load on: the worker gets a moment between frames (up to 3000 frames).
+    bool StepUntilLoaded(const std::function<bool()>& done);
 
     // Scripted touches, delivered at the start of the next Step (screen pixels, bottom-left origin).
     void TouchDown(int finger, glm::vec2 pos);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include "engine/core/Behaviour.h"
@@ -85,14 +83,6 @@ protected:
         auto out = std::make_shared<Outcome>();
         host->StartCoroutine(Track(std::move(r), out));
         return out;
-    }
-    // Files of async loads are read on the engine's worker thread: give it a moment between frames.
-    bool StepUntilLoaded(const std::function<bool()>& done) {
-        return StepUntil([&] {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return false;
-        }, 3000);
     }
     std::shared_ptr<Outcome> RunToEnd(engine::Routine r) {
         auto out = Run(std::move(r));

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <cstdlib>
@@ -7,7 +6,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -87,15 +85,6 @@ protected:
         auto done = std::make_shared<bool>(false);
         host->StartCoroutine(Track(std::move(r), done));
         return done;
-    }
-    // Files of async loads are read on the engine's worker thread, so frames alone do not move a
-    // load on: give the worker a moment between frames.
-    bool StepUntilLoaded(const std::function<bool()>& done) {
-        return StepUntil([&] {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return false;
-        }, 3000);
     }
     // Runs the routine to its end (or fails the test).
     void RunToEnd(engine::Routine r) {

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/TextBackend.h"
 #include "engine/ui/Canvas.h"
@@ -40,12 +41,8 @@ protected:
 
     // A descendant by name, hidden ones included.
     static engine::GameObject* Child(const engine::GameObject* root, const std::string& name) {
-        engine::GameObject* found = nullptr;
-        root->VisitSubtree(true, [&](const engine::GameObject* go) {
-            if (go->Name() == name && go != root) found = const_cast<engine::GameObject*>(go);
-            return found == nullptr;
-        });
-        return found;
+        engine::Transform* found = root->GetTransform()->FindDeep(name);
+        return found ? found->GetGameObject() : nullptr;
     }
     static engine::GameObject* Child(const engine::Component* root, const std::string& name) {
         return Child(root->GetGameObject(), name);

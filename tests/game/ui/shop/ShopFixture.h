@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
@@ -232,12 +233,8 @@ protected:
     }
 
     static engine::GameObject* Child(const engine::GameObject* root, const std::string& name) {
-        engine::GameObject* found = nullptr;
-        root->VisitSubtree(true, [&](const engine::GameObject* go) {
-            if (go->Name() == name && go != root) found = const_cast<engine::GameObject*>(go);
-            return found == nullptr;
-        });
-        return found;
+        engine::Transform* found = root->GetTransform()->FindDeep(name);
+        return found ? found->GetGameObject() : nullptr;
     }
 
     static ListBtn* SlotOf(UIShop* shop, int tab, int slot) {
