@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -12,12 +11,6 @@ constexpr float kSizeSteps = 64.0f;
 
 int SizeKey(float size) { return static_cast<int>(std::lround(size * kSizeSteps)); }
 
-// White with zero alpha, so filtering at glyph edges fades to transparent white, not grey.
-std::vector<uint8_t> ClearPixels(int size) {
-    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 0;
-    return px;
-}
 
 } // namespace
 
@@ -93,7 +86,10 @@ bool GlyphAtlas::Allocate(int w, int h, int& page, int& x, int& y) {
         }
     }
     PageState p;
-    p.texture = Texture::Create(_pageSize, _pageSize, ClearPixels(_pageSize));
+    // No coverage anywhere: an Alpha8 page is white, so filtering at glyph edges fades to
+    // transparent white, not grey.
+    p.texture = Texture::CreateAlpha(_pageSize, _pageSize,
+                                     std::vector<uint8_t>(static_cast<size_t>(_pageSize) * static_cast<size_t>(_pageSize), 0));
     p.texture->name = "glyphs:" + std::to_string(_pages.size());
     p.shelfX = w;
     p.shelfHeight = h;
@@ -114,15 +110,19 @@ bool GlyphAtlas::Dirty() const {
 }
 
 void GlyphAtlas::Flush() {
-    const size_t pageRow = static_cast<size_t>(_pageSize) * 4;
+    const size_t pageRow = static_cast<size_t>(_pageSize);
     for (PageState& p : _pages) {
         if (p.pending.empty()) continue;
+        // Pages keep coverage only: glyphs are drawn white and tinted.
         p.texture->EditPixels([&](std::span<uint8_t> px) {
             for (const PageState::Placed& g : p.pending) {
-                const size_t row = static_cast<size_t>(g.bitmap.width) * 4;
-                for (int r = 0; r < g.bitmap.height; ++r)
-                    std::memcpy(px.data() + static_cast<size_t>(g.y + r) * pageRow + static_cast<size_t>(g.x) * 4,
-                                g.bitmap.rgba.data() + static_cast<size_t>(r) * row, row);
+                const size_t w = static_cast<size_t>(g.bitmap.width);
+                const uint8_t* src = g.bitmap.rgba.data();
+                for (int r = 0; r < g.bitmap.height; ++r) {
+                    uint8_t* dst = px.data() + static_cast<size_t>(g.y + r) * pageRow + static_cast<size_t>(g.x);
+                    const uint8_t* row = src + static_cast<size_t>(r) * w * 4;
+                    for (size_t c = 0; c < w; ++c) dst[c] = row[c * 4 + 3];
+                }
             }
         });
         p.pending.clear();

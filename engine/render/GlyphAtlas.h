@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Glyphs rasterised once by a TextBackend and packed into shared RGBA pages (white, coverage
-// in alpha), so all text of a font style draws from one texture and text made of glyphs
+// Glyphs rasterised once by a TextBackend and packed into shared Alpha8 pages (white, with the
+// glyph's coverage), so all text of a font style draws from one texture and text made of glyphs
 // already seen costs no rasterising. Keyed by font, pixel size, bold and code point. Pages
 // are never evicted: a page that is full opens the next one.
 //

@@ -52,6 +52,7 @@ uniform vec3 u_sunDir;
 uniform vec3 u_sun;
 uniform vec3 u_fog; // on, start, end
 uniform vec3 u_fogColor;
+uniform int u_alphaTex; // the texture holds coverage in red: white with that alpha
 out vec4 fragColor;
 void main() {
     vec4 base = u_color * v_color;
@@ -70,7 +71,9 @@ void main() {
         float f = span > 1e-6 ? clamp((d - u_fog.y) / span, 0.0, 1.0) : (d >= u_fog.z ? 1.0 : 0.0);
         col = mix(col, u_fogColor, f);
     }
-    fragColor = texture(u_tex, v_uv) * vec4(col, base.a);
+    vec4 t = texture(u_tex, v_uv);
+    if (u_alphaTex == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = t * vec4(col, base.a);
 }
 )";
 
@@ -95,6 +98,16 @@ in vec2 v_uv;
 uniform sampler2D u_tex;
 out vec4 fragColor;
 void main() { fragColor = texture(u_tex, v_uv) * v_color; }
+)";
+
+// Text from a glyph page, which holds coverage alone (a quarter of the memory of white RGBA).
+constexpr const char* kTextFs = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+out vec4 fragColor;
+void main() { fragColor = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r); }
 )";
 
 // Untextured quads (fades, panels, gradients): a software rasteriser pays for every texture
@@ -209,7 +222,8 @@ GLuint Link(const std::string& vs, const std::string& fs, std::string& log) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, view, proj, tex, color, emission, leastLight, lit, ortho, camToWorld, ambient, sunDir, sun, fog, fogColor;
+    GLint model, view, proj, tex, color, emission, leastLight, lit, ortho, camToWorld, ambient, sunDir, sun, fog, fogColor,
+        alphaTex;
     void Locate() {
         model = glGetUniformLocation(id, "u_model");
         view = glGetUniformLocation(id, "u_view");
@@ -226,6 +240,7 @@ struct MeshProgram {
         sun = glGetUniformLocation(id, "u_sun");
         fog = glGetUniformLocation(id, "u_fog");
         fogColor = glGetUniformLocation(id, "u_fogColor");
+        alphaTex = glGetUniformLocation(id, "u_alphaTex");
     }
 };
 
@@ -318,6 +333,8 @@ struct GlesPrograms {
     MeshProgram mesh;
     GLuint flat = 0;
     GLint flatSize = -1, flatTex = -1;
+    GLuint text = 0;
+    GLint textSize = -1, textTex = -1;
     GLuint solid = 0;
     GLint solidSize = -1;
     BlitProgram copy;
@@ -325,6 +342,7 @@ struct GlesPrograms {
     ~GlesPrograms() {
         if (mesh.id) glDeleteProgram(mesh.id);
         if (flat) glDeleteProgram(flat);
+        if (text) glDeleteProgram(text);
         if (solid) glDeleteProgram(solid);
         if (copy.id) glDeleteProgram(copy.id);
         for (auto& [k, b] : blits)
@@ -384,9 +402,10 @@ struct StaticBatch {
 struct GlesRenderBackend::PassCache {
     StaticSplit split;
     StaticBatch batch;
-    std::unique_ptr<GlesTarget> raw;  // the still meshes: colour and depth, before the image passes
-    std::unique_ptr<GlesTarget> out;  // the same after the image passes
-    std::unique_ptr<GlesTarget> work; // raw plus the movers and the image passes, where they are
+    std::unique_ptr<GlesTarget> raw; // the still meshes: colour and depth, before the image passes
+    // What the camera shows: raw after the image passes, and where movers are, raw with them
+    // drawn in and the image passes run again there. Its depth is raw's, with the movers'.
+    std::unique_ptr<GlesTarget> work;
     std::vector<glm::ivec4> lastDirty; // where the work target (and the frame) hold last frame's movers
     // Last frame's moving meshes by key, as the work target shows them: one that stands still
     // is not drawn again until something near it changes.
@@ -497,6 +516,13 @@ bool GlesRenderBackend::Init(std::string& error) {
     }
     _programs->flatSize = glGetUniformLocation(_programs->flat, "u_size");
     _programs->flatTex = glGetUniformLocation(_programs->flat, "u_tex");
+    _programs->text = Link(kFlatVs, kTextFs, log);
+    if (!_programs->text) {
+        error = "the text program does not compile: " + log;
+        return false;
+    }
+    _programs->textSize = glGetUniformLocation(_programs->text, "u_size");
+    _programs->textTex = glGetUniformLocation(_programs->text, "u_tex");
     _programs->solid = Link(kFlatVs, kSolidFs, log);
     if (!_programs->solid) {
         error = "the solid program does not compile: " + log;
@@ -588,8 +614,9 @@ unsigned GlesRenderBackend::Upload(const engine::TexturePtr& tex) {
     if (slot && slot->version == tex->Version() && !slot->owner.expired()) return slot->id;
     if (!slot) slot = std::make_unique<GpuTexture>();
     GpuTexture& g = *slot;
+    const bool alpha = tex->Format() == engine::PixelFormat::Alpha8;
     if (tex->Width() <= 0 || tex->Height() <= 0 ||
-        tex->Pixels().size() < size_t(tex->Width()) * size_t(tex->Height()) * 4)
+        tex->Pixels().size() < size_t(tex->Width()) * size_t(tex->Height()) * size_t(engine::Texture::BytesPerPixel(tex->Format())))
         return _white;
     if (!g.id) {
         glGenTextures(1, &g.id);
@@ -599,12 +626,16 @@ unsigned GlesRenderBackend::Upload(const engine::TexturePtr& tex) {
     } else {
         glBindTexture(GL_TEXTURE_2D, g.id);
     }
+    // One-byte rows need not start on four-byte boundaries.
+    if (alpha) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = alpha ? GL_RED : GL_RGBA;
     if (g.width == tex->Width() && g.height == tex->Height())
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->Width(), tex->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->Width(), tex->Height(), format, GL_UNSIGNED_BYTE,
                         tex->Pixels().data());
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->Width(), tex->Height(), 0, format,
+                     GL_UNSIGNED_BYTE, tex->Pixels().data());
+    if (alpha) glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     g.owner = tex;
     g.version = tex->Version();
     g.width = tex->Width();
@@ -979,6 +1010,9 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(_programs->solid);
     glUniform2f(_programs->solidSize, float(out.logicalW), float(out.logicalH));
+    glUseProgram(_programs->text);
+    glUniform2f(_programs->textSize, float(out.logicalW), float(out.logicalH));
+    glUniform1i(_programs->textTex, 0);
     glUseProgram(_programs->flat);
     glUniform2f(_programs->flatSize, float(out.logicalW), float(out.logicalH));
     glUniform1i(_programs->flatTex, 0);
@@ -1009,7 +1043,9 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
             glScissor(sc.x, sc.y, sc.z, sc.w);
             lastScissor = sc;
         }
-        const GLuint wanted = cmd.texture ? _programs->flat : _programs->solid;
+        const GLuint wanted = !cmd.texture ? _programs->solid
+                              : cmd.texture->Format() == engine::PixelFormat::Alpha8 ? _programs->text
+                                                                                     : _programs->flat;
         if (wanted != program) {
             glUseProgram(wanted);
             program = wanted;
@@ -1062,6 +1098,11 @@ void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
     }
 }
 
+void GlesRenderBackend::BindMeshTexture(const engine::TexturePtr& tex) {
+    glBindTexture(GL_TEXTURE_2D, tex ? Upload(tex) : _white);
+    glUniform1i(_programs->mesh.alphaTex, tex && tex->Format() == engine::PixelFormat::Alpha8 ? 1 : 0);
+}
+
 void GlesRenderBackend::DrawMesh(const engine::MeshItem& item) {
     GpuMesh* g = Upload(item.mesh);
     if (!g || g->count == 0) return;
@@ -1072,7 +1113,7 @@ void GlesRenderBackend::DrawMesh(const engine::MeshItem& item) {
     glUniform3fv(p.emission, 1, &m.emission[0]);
     glUniform1f(p.leastLight, m.leastLight);
     glUniform1i(p.lit, m.unlit ? 0 : 1);
-    glBindTexture(GL_TEXTURE_2D, m.texture ? Upload(m.texture) : _white);
+    BindMeshTexture(m.texture);
     if (m.doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -1138,7 +1179,7 @@ void GlesRenderBackend::DrawItems(const engine::CameraPass& pass, const std::vec
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
                          GL_STREAM_DRAW);
             WorldLayout();
-            glBindTexture(GL_TEXTURE_2D, b.texture ? Upload(b.texture) : _white);
+            BindMeshTexture(b.texture);
             glDrawElements(GL_TRIANGLES, GLsizei(_scratchIdx.size() - _scratchIdx.size() % 3), GL_UNSIGNED_INT, nullptr);
             ++_stats.drawCalls;
         }
@@ -1230,7 +1271,7 @@ void GlesRenderBackend::DrawBatch(const StaticBatch& batch) {
         glUniform3fv(p.emission, 1, &g.emission[0]);
         glUniform1f(p.leastLight, g.leastLight);
         glUniform1i(p.lit, g.unlit ? 0 : 1);
-        glBindTexture(GL_TEXTURE_2D, g.texture ? Upload(g.texture) : _white);
+        BindMeshTexture(g.texture);
         if (g.texture) glEnable(GL_BLEND);
         else glDisable(GL_BLEND);
         if (g.doubleSided) glDisable(GL_CULL_FACE);
@@ -1491,7 +1532,6 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         slot->lastUsed = _frame;
         // Pictures cached while it had meshes are drawn again should they come back.
         slot->raw.reset();
-        slot->out.reset();
         slot->work.reset();
         slot->workValid = false;
         uint64_t look = HashValue(int(pass.clear), 1469598103934665603ull);
@@ -1604,7 +1644,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     };
     bool rebuilt = false;
     if (d.rebuild || !cache.raw || cache.raw->width != size.x || cache.raw->height != size.y) {
-        if (!ensure(cache.raw, true) || !ensure(cache.out, false) || !ensure(cache.work, true)) {
+        if (!ensure(cache.raw, true) || !ensure(cache.work, true)) {
             cache.split.Invalidate();
             fullDraw();
             return res;
@@ -1614,14 +1654,13 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         glDisable(GL_SCISSOR_TEST);
         Clear(pass);
         DrawItems(pass, {}, false, false, &cache.batch);
+        // The image passes over the whole of it; from then on they run again only where
+        // movers come and go, reading the still meshes' depth round them.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.raw->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.out->fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        // The image passes over the cache read the still meshes' depth.
-        Surface view = cache.out->View();
-        view.depth = cache.raw->depth;
-        RunCommands(pass, view, nullptr);
-        // The work target needs no copy: the cache is put back where movers are drawn.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache.work->fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        RunCommands(pass, cache.work->View(), nullptr);
         cache.lastDirty.clear();
         cache.workValid = false;
         rebuilt = true;
@@ -1732,18 +1771,9 @@ void GlesRenderBackend::CompositePass(const PassResult& res, const Output& out, 
         GiveTarget(t);
         return;
     }
-    case PassResult::Kind::Cached: {
-        // Where this frame's movers cover the whole part, the cache underneath need not be copied.
-        bool moversOnly = false;
-        for (const auto& r : res.cache->lastDirty)
-            moversOnly = moversOnly || Intersect(r + glm::ivec4(res.at.x, res.at.y, 0, 0), part) == part;
-        if (!moversOnly) CopyPart(res.cache->out->fbo, res.at, part, out.fbo);
-        for (const auto& r : res.cache->lastDirty) {
-            glm::ivec4 moved = Intersect(r + glm::ivec4(res.at.x, res.at.y, 0, 0), part);
-            if (moved.z > 0 && moved.w > 0) CopyPart(res.cache->work->colorFbo, res.at, moved, out.fbo);
-        }
+    case PassResult::Kind::Cached:
+        CopyPart(res.cache->work->colorFbo, res.at, part, out.fbo);
         return;
-    }
     }
 }
 

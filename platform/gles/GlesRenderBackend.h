@@ -144,6 +144,8 @@ private:
     void BuildBatch(StaticBatch& batch, const std::vector<const engine::MeshItem*>& items, int version);
     void DrawBatch(const StaticBatch& batch);
     void DrawMesh(const engine::MeshItem& item);
+    // Binds a mesh's texture (white when none) and tells the mesh program how to read it.
+    void BindMeshTexture(const engine::TexturePtr& tex);
     void RunCommands(const engine::CameraPass& pass, const Surface& camera, const glm::ivec4* scissor);
     void Clear(const engine::CameraPass& pass);
     // Screen rectangles (in the pass's own pixels, with room for the image passes) of what the
