@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -88,6 +91,49 @@ TEST_F(BackendTest, ClipRectLimitsTheCommand) {
 }
 
 TEST_F(BackendTest, NothingToCaptureBeforeTheFirstFrame) { EXPECT_EQ(backend->Capture(), nullptr); }
+
+// A coverage texture (a glyph page) is white with that alpha, on a UI quad and on a mesh alike:
+// the GPU holds it in one channel, which the programs must not read as red.
+TEST_F(BackendTest, ACoverageTextureDrawsWhiteWithItsCoverage) {
+    const TexturePtr coverage = Texture::CreateAlpha(1, 1, {128});
+    ASSERT_EQ(coverage->GetPixel(0, 0), 0xFFFFFF80u);
+    struct Case {
+        const char* name;
+        bool onMesh;
+        glm::vec4 tint;
+        glm::ivec3 expected;
+    } cases[] = {
+        {"a quad, untinted", false, {1, 1, 1, 1}, {128, 128, 128}},
+        {"a quad, tinted", false, {0, 1, 0, 1}, {0, 128, 0}},
+        {"a mesh, untinted", true, {1, 1, 1, 1}, {128, 128, 128}},
+        {"a mesh, tinted", true, {0, 0, 1, 1}, {0, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList l;
+        l.clearColor = {0, 0, 0, 1};
+        if (c.onMesh) {
+            auto pass = std::make_shared<CameraPass>();
+            pass->viewport = {0, 0, kSize, kSize};
+            pass->clear = PassClear::Solid;
+            pass->clearTop = pass->clearBottom = {0, 0, 0, 1};
+            MeshItem item;
+            item.mesh = Mesh::Quad(4.0f, 4.0f); // past the edges of clip space, which the identity projection keeps
+            item.material = Material::Create(c.tint);
+            item.material->texture = coverage;
+            item.material->unlit = true;
+            item.material->doubleSided = true;
+            item.model = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 0.5f});
+            pass->opaque.push_back(item);
+            l.AddCameraPass(pass);
+        } else {
+            FullQuad(l, coverage, c.tint);
+        }
+        const uint32_t p = Shot(l, 8, 8);
+        const glm::ivec3 got{int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF)};
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], c.expected[k], 2) << "channel " << k;
+    }
+}
 
 } // namespace
 
