@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 #include <glm/glm.hpp>
 
@@ -17,9 +16,15 @@ class Painter {
 public:
     explicit Painter(int size) : _size(size), _px(static_cast<size_t>(size) * static_cast<size_t>(size), glm::vec4(0.0f)) {}
 
-    void Shape(const std::function<float(glm::vec2)>& sdf, glm::vec4 color) {
-        for (int y = 0; y < _size; ++y)
-            for (int x = 0; x < _size; ++x) {
+    // Only pixels inside `lo`..`hi` (shape space) are visited: each shape's box holds every point
+    // nearer than half a pixel to it, so the pixels left out would take no paint anyway.
+    template <class Sdf> void Shape(Sdf&& sdf, glm::vec4 color, glm::vec2 lo, glm::vec2 hi) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x - 0.5f)));
+        const int x1 = std::min(_size - 1, static_cast<int>(std::ceil(hi.x - 0.5f)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(float(_size) - 0.5f - hi.y)));
+        const int y1 = std::min(_size - 1, static_cast<int>(std::ceil(float(_size) - 0.5f - lo.y)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
                 // y up in shape space, so shapes are drawn the way they are read.
                 glm::vec2 p(x + 0.5f, _size - (y + 0.5f));
                 float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f) * color.a;
@@ -31,24 +36,30 @@ public:
             }
     }
     void Disc(glm::vec2 c, float r, glm::vec4 col) {
-        Shape([=](glm::vec2 p) { return glm::length(p - c) - r; }, col);
+        Shape([=](glm::vec2 p) { return glm::length(p - c) - r; }, col, c - (r + kMargin), c + (r + kMargin));
     }
     void Ellipse(glm::vec2 c, glm::vec2 r, glm::vec4 col) {
+        // Its distance is scaled by the short radius: half a pixel of it reaches further out
+        // along the long one.
+        const float m = std::min(r.x, r.y);
+        const glm::vec2 reach = r * (1.0f + 0.5f / std::max(m, 1e-6f)) + kMargin;
         Shape([=](glm::vec2 p) {
             glm::vec2 q = (p - c) / r;
-            return (glm::length(q) - 1.0f) * std::min(r.x, r.y);
-        }, col);
+            return (glm::length(q) - 1.0f) * m;
+        }, col, c - reach, c + reach);
     }
     void Ring(glm::vec2 c, float r, float width, glm::vec4 col) {
-        Shape([=](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; }, col);
+        const float reach = r + width * 0.5f + kMargin;
+        Shape([=](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - width * 0.5f; }, col, c - reach, c + reach);
     }
     // A thick line with round ends.
     void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 col) {
+        const float reach = width * 0.5f + kMargin;
         Shape([=](glm::vec2 p) {
             glm::vec2 ab = b - a;
             float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
             return glm::length(p - (a + t * ab)) - width * 0.5f;
-        }, col);
+        }, col, glm::min(a, b) - reach, glm::max(a, b) + reach);
     }
     // An arc of a circle from angle a0 to a1 (radians, counter-clockwise), round ends.
     void Arc(glm::vec2 c, float r, float a0, float a1, float width, glm::vec4 col) {
@@ -60,7 +71,13 @@ public:
     }
     // A filled polygon (corners counter-clockwise or not).
     void Polygon(const std::vector<glm::vec2>& pts, glm::vec4 col) {
-        Shape([pts](glm::vec2 p) {
+        if (pts.empty()) return;
+        glm::vec2 lo = pts.front(), hi = pts.front();
+        for (const glm::vec2& q : pts) {
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+        Shape([&pts](glm::vec2 p) {
             float d = 1e9f;
             bool inside = false;
             for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
@@ -70,7 +87,7 @@ public:
                 if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
             }
             return inside ? -d : d;
-        }, col);
+        }, col, lo - kMargin, hi + kMargin);
     }
 
     engine::SpritePtr Finish(const char* name, float worldSize) const {
@@ -86,6 +103,8 @@ public:
     }
 
 private:
+    // Beyond the half pixel of soft edge, to spare rounding.
+    static constexpr float kMargin = 1.0f;
     int _size;
     std::vector<glm::vec4> _px;
 };
