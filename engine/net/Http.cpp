@@ -184,6 +184,9 @@ void HttpTransfer::Run(const std::shared_ptr<HttpRequest>& req) {
 
 HttpResult HttpTransfer::Perform(HttpRequest& req) {
     if (StopRequested(req)) return Failure("cancelled");
+    // Loaded here, on the transfer's thread: loading curl and the libraries it needs costs
+    // about 15 ms, a dropped frame if the first request came from the main thread.
+    if (const std::string& error = GlobalInit(); !error.empty()) return Failure(error);
 
     CURL* easy = Curl().easy_init();
     if (!easy) return Failure("could not create a curl handle");
@@ -307,7 +310,6 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
         return req;
     };
     if (std::string why = httplimits::Refusal(url); !why.empty()) return refuse(std::move(why));
-    if (const std::string& error = GlobalInit(); !error.empty()) return refuse(error);
 
     Registry& threads = Threads();
     threads.Reap();
