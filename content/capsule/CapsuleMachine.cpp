@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
+#include "content/Painter.h"
 #include "content/UiKit.h"
 #include "content/prefabs/DialogPrefabs.h"
 #include "content/screens/ScreenKit.h"
@@ -50,79 +50,6 @@ constexpr float kCanvasPerMetre = 1920.0f / (2.0f * kOrthoSize);
 constexpr float kBaseTop = -140.0f, kBaseBottom = -420.0f, kBaseHalfWidth = 180.0f;
 
 // ---------------------------------------------------------------- drawn sprites
-
-// Shapes as signed distances in pixels (negative inside, y up), blended over what is there
-// with a one-pixel soft edge.
-class Painter {
-public:
-    Painter(int w, int h) : _w(w), _h(h), _px(static_cast<size_t>(w) * static_cast<size_t>(h), glm::vec4(0.0f)) {}
-
-    // `lo`..`hi`: the pixels the shape can touch (y up); nothing outside is visited.
-    void Shape(const std::function<float(glm::vec2)>& sdf, glm::vec4 color, glm::vec2 lo = glm::vec2(-1e9f),
-               glm::vec2 hi = glm::vec2(1e9f)) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)) - 2);
-        const int x1 = std::min(_w, static_cast<int>(std::ceil(hi.x)) + 2);
-        const int y0 = std::max(0, _h - (static_cast<int>(std::ceil(hi.y)) + 2));
-        const int y1 = std::min(_h, _h - (static_cast<int>(std::floor(lo.y)) - 2));
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                glm::vec2 p(x + 0.5f, _h - (y + 0.5f));
-                float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f) * color.a;
-                if (cover <= 0.0f) continue;
-                glm::vec4& d = _px[static_cast<size_t>(y) * static_cast<size_t>(_w) + static_cast<size_t>(x)];
-                float a = cover + d.a * (1.0f - cover);
-                glm::vec3 rgb = (glm::vec3(color) * cover + glm::vec3(d) * d.a * (1.0f - cover)) / std::max(a, 1e-6f);
-                d = glm::vec4(rgb, a);
-            }
-    }
-    void Disc(glm::vec2 c, float r, glm::vec4 col) {
-        Shape([=](glm::vec2 p) { return glm::length(p - c) - r; }, col, c - r, c + r);
-    }
-    void Ring(glm::vec2 c, float r, float width, glm::vec4 col) {
-        const float out = r + width * 0.5f, in = std::max(0.0f, r - width * 0.5f);
-        Shape([=](glm::vec2 p) {
-            float d = glm::length(p - c);
-            return std::max(d - out, in - d);
-        }, col, c - out, c + out);
-    }
-    void Line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 col) {
-        Shape([=](glm::vec2 p) {
-            glm::vec2 ab = b - a;
-            float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-            return glm::length(p - (a + t * ab)) - width * 0.5f;
-        }, col, glm::min(a, b) - width * 0.5f, glm::max(a, b) + width * 0.5f);
-    }
-    void RoundRect(glm::vec2 c, glm::vec2 half, float radius, glm::vec4 col) {
-        Shape([=](glm::vec2 p) {
-            glm::vec2 q = glm::abs(p - c) - half + glm::vec2(radius);
-            return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-        }, col, c - half, c + half);
-    }
-    void Arc(glm::vec2 c, float r, float a0, float a1, float width, glm::vec4 col) {
-        const int steps = 16;
-        for (int i = 0; i < steps; ++i) {
-            float t0 = a0 + (a1 - a0) * float(i) / steps, t1 = a0 + (a1 - a0) * float(i + 1) / steps;
-            Line(c + r * glm::vec2(std::cos(t0), std::sin(t0)), c + r * glm::vec2(std::cos(t1), std::sin(t1)), width, col);
-        }
-    }
-
-    // `unitsWide`: the sprite's width in its object's local units.
-    SpritePtr Finish(const std::string& name, float unitsWide) const {
-        std::vector<uint8_t> rgba(_px.size() * 4);
-        for (size_t i = 0; i < _px.size(); ++i)
-            for (int c = 0; c < 4; ++c)
-                rgba[i * 4 + static_cast<size_t>(c)] = static_cast<uint8_t>(std::clamp(_px[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
-        auto tex = Texture::Create(_w, _h, std::move(rgba));
-        tex->name = name;
-        auto s = Sprite::FromTexture(tex, name);
-        s->pixelsPerUnit = static_cast<float>(_w) / unitsWide;
-        return s;
-    }
-
-private:
-    int _w, _h;
-    std::vector<glm::vec4> _px;
-};
 
 constexpr std::array<glm::vec4, kPonCount> kPonColors{{
     {0.93f, 0.25f, 0.27f, 1.0f}, {0.22f, 0.52f, 0.92f, 1.0f}, {0.99f, 0.80f, 0.18f, 1.0f}, {0.25f, 0.74f, 0.38f, 1.0f},
@@ -183,7 +110,7 @@ SpritePtr GlintSprite() {
     const float k = n / units;
     const glm::vec2 c(n * 0.5f);
     Painter p(n, n);
-    p.Arc(c, (kDrumRadius - 16.0f) * k, glm::radians(105.0f), glm::radians(150.0f), 9.0f * k, {1.0f, 1.0f, 1.0f, 0.55f});
+    p.Arc(c, (kDrumRadius - 16.0f) * k, glm::radians(105.0f), glm::radians(150.0f), 9.0f * k, {1.0f, 1.0f, 1.0f, 0.55f}, 16);
     p.Disc(c + glm::vec2(std::cos(glm::radians(160.0f)), std::sin(glm::radians(160.0f))) * (kDrumRadius - 16.0f) * k,
            5.0f * k, {1.0f, 1.0f, 1.0f, 0.55f});
     s = p.Finish("Glint", units);
