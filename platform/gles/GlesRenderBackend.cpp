@@ -615,9 +615,8 @@ unsigned GlesRenderBackend::Upload(const engine::TexturePtr& tex) {
     if (!slot) slot = std::make_unique<GpuTexture>();
     GpuTexture& g = *slot;
     const bool alpha = tex->Format() == engine::PixelFormat::Alpha8;
-    if (tex->Width() <= 0 || tex->Height() <= 0 ||
-        tex->Pixels().size() < size_t(tex->Width()) * size_t(tex->Height()) * size_t(engine::Texture::BytesPerPixel(tex->Format())))
-        return _white;
+    const size_t bytes = size_t(tex->Width()) * size_t(tex->Height()) * size_t(engine::Texture::BytesPerPixel(tex->Format()));
+    if (tex->Width() <= 0 || tex->Height() <= 0 || tex->Pixels().size() < bytes) return _white;
     if (!g.id) {
         glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
