@@ -21,6 +21,7 @@
 #include "engine/EngineSystems.h"
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
+#include "engine/net/Http.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
     if (cli.count("--time-url") > 0) TQUL::Config::Settings::Set("time_url", timeUrl);
     if (verbose) TQUL::Config::Settings::Set("debug_log", true);
     for (auto& p : TQUL::Config::Settings::Problems()) engine::Debug::LogWarning("cribsheet: " + p);
+    // The launch asks for the network time: curl loads meanwhile, while the platform starts.
+    if (!TQUL::Config::Settings::GetString("time_url").empty()) engine::Http::Prepare();
 
     engine::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed)
                                         : static_cast<uint64_t>(engine::Clock::NowUnix() * 1000.0));

@@ -121,6 +121,22 @@ const std::string& GlobalInit() {
     return error;
 }
 
+// The thread Prepare starts.
+struct Preload {
+    std::mutex mutex;
+    std::thread thread;
+    void Join() {
+        std::lock_guard lock(mutex);
+        if (thread.joinable()) thread.join();
+    }
+    ~Preload() { Join(); }
+};
+
+Preload& Preloader() {
+    static Preload preload;
+    return preload;
+}
+
 struct Sink {
     std::string* body;
     size_t limit;
@@ -318,8 +334,15 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
     return req;
 }
 
+void Http::Prepare() {
+    Preload& p = Preloader();
+    std::lock_guard lock(p.mutex);
+    if (!p.thread.joinable()) p.thread = std::thread([] { GlobalInit(); });
+}
+
 void Http::Shutdown() {
     Threads().AbandonAll();
+    Preloader().Join();
 }
 
 } // namespace engine

@@ -79,6 +79,10 @@ public:
     // thread from MainThread::Drain, in a later frame. Only http:// and https:// URLs are accepted.
     static std::shared_ptr<HttpRequest> Get(const std::string& url, HttpOptions options = {},
                                             std::function<void(const HttpResult&)> onDone = {});
+    // Starts loading libcurl and its TLS stack (15-20 ms) on a thread of its own, for a run that
+    // will make requests: the first one then finds it ready. Without it, the first transfer's
+    // thread loads it.
+    static void Prepare();
     // Aborts every transfer and joins their threads. Aborted requests never complete. Requests may be
     // started again afterwards.
     static void Shutdown();

@@ -191,6 +191,7 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, HttpOptions optio
     return req;
 }
 
+void Http::Prepare() {} // the browser's fetch is there already
 void Http::Shutdown() { HttpTransfer::AbandonAll(); }
 
 } // namespace engine

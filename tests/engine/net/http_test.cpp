@@ -265,6 +265,23 @@ TEST_F(HttpTest, CancelAfterTransferButBeforeDrainSuppressesCallback) {
     EXPECT_EQ(calls, 0);
 }
 
+// Loading curl ahead of time races the first request for it, may be asked for twice, and after a
+// shutdown starts over; requests see none of it.
+TEST_F(HttpTest, PreparingAheadChangesNothingARequestSees) {
+    Http::Prepare();
+    auto first = Http::Get(_server.Url("/ok"));
+    Http::Prepare();
+    ASSERT_TRUE(WaitDone(first));
+    EXPECT_TRUE(first->Result().Succeeded()) << first->Result().error;
+    EXPECT_EQ(first->Result().body, "1700000000");
+
+    Http::Shutdown();
+    Http::Prepare();
+    auto second = Http::Get(_server.Url("/ok"));
+    ASSERT_TRUE(WaitDone(second));
+    EXPECT_TRUE(second->Result().Succeeded()) << second->Result().error;
+}
+
 TEST_F(HttpTest, ShutdownAbortsHangingTransfersAndAllowsNewOnes) {
     HttpOptions patient;
     patient.connectTimeoutMs = 30000;
