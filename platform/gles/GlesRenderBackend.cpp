@@ -329,21 +329,21 @@ struct GlesTarget {
     }
 };
 
+// The overlay's programs: kFlatVs with one of the screen fragment shaders.
+struct ScreenProgram {
+    GLuint id = 0;
+    GLint size = -1, tex = -1; // tex: -1 in the solid program, which samples nothing
+};
+
 struct GlesPrograms {
     MeshProgram mesh;
-    GLuint flat = 0;
-    GLint flatSize = -1, flatTex = -1;
-    GLuint text = 0;
-    GLint textSize = -1, textTex = -1;
-    GLuint solid = 0;
-    GLint solidSize = -1;
+    ScreenProgram flat, text, solid;
     BlitProgram copy;
     std::unordered_map<std::string, BlitProgram> blits; // by fragment source
     ~GlesPrograms() {
         if (mesh.id) glDeleteProgram(mesh.id);
-        if (flat) glDeleteProgram(flat);
-        if (text) glDeleteProgram(text);
-        if (solid) glDeleteProgram(solid);
+        for (const ScreenProgram* s : {&flat, &text, &solid})
+            if (s->id) glDeleteProgram(s->id);
         if (copy.id) glDeleteProgram(copy.id);
         for (auto& [k, b] : blits)
             if (b.id) glDeleteProgram(b.id);
@@ -509,26 +509,21 @@ bool GlesRenderBackend::Init(std::string& error) {
         return false;
     }
     _programs->mesh.Locate();
-    _programs->flat = Link(kFlatVs, kFlatFs, log);
-    if (!_programs->flat) {
-        error = "the flat program does not compile: " + log;
-        return false;
+    const struct {
+        ScreenProgram* program;
+        const char* fs;
+        const char* name;
+    } screens[] = {
+        {&_programs->flat, kFlatFs, "flat"}, {&_programs->text, kTextFs, "text"}, {&_programs->solid, kSolidFs, "solid"}};
+    for (const auto& s : screens) {
+        s.program->id = Link(kFlatVs, s.fs, log);
+        if (!s.program->id) {
+            error = std::string("the ") + s.name + " program does not compile: " + log;
+            return false;
+        }
+        s.program->size = glGetUniformLocation(s.program->id, "u_size");
+        s.program->tex = glGetUniformLocation(s.program->id, "u_tex");
     }
-    _programs->flatSize = glGetUniformLocation(_programs->flat, "u_size");
-    _programs->flatTex = glGetUniformLocation(_programs->flat, "u_tex");
-    _programs->text = Link(kFlatVs, kTextFs, log);
-    if (!_programs->text) {
-        error = "the text program does not compile: " + log;
-        return false;
-    }
-    _programs->textSize = glGetUniformLocation(_programs->text, "u_size");
-    _programs->textTex = glGetUniformLocation(_programs->text, "u_tex");
-    _programs->solid = Link(kFlatVs, kSolidFs, log);
-    if (!_programs->solid) {
-        error = "the solid program does not compile: " + log;
-        return false;
-    }
-    _programs->solidSize = glGetUniformLocation(_programs->solid, "u_size");
     _programs->copy.id = Link(kBlitVs, std::string(kBlitPreamble) + kCopyFs, log);
     if (!_programs->copy.id) {
         error = "the copy program does not compile: " + log;
@@ -1007,16 +1002,13 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_programs->solid);
-    glUniform2f(_programs->solidSize, float(out.logicalW), float(out.logicalH));
-    glUseProgram(_programs->text);
-    glUniform2f(_programs->textSize, float(out.logicalW), float(out.logicalH));
-    glUniform1i(_programs->textTex, 0);
-    glUseProgram(_programs->flat);
-    glUniform2f(_programs->flatSize, float(out.logicalW), float(out.logicalH));
-    glUniform1i(_programs->flatTex, 0);
+    for (const ScreenProgram* p : {&_programs->solid, &_programs->text, &_programs->flat}) {
+        glUseProgram(p->id);
+        glUniform2f(p->size, float(out.logicalW), float(out.logicalH));
+        glUniform1i(p->tex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
-    GLuint program = _programs->flat;
+    GLuint program = _programs->flat.id;
     glEnable(GL_SCISSOR_TEST);
     const glm::ivec4 limit = Intersect(out.box, area);
     glm::ivec4 lastScissor{-1};
@@ -1042,9 +1034,9 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
             glScissor(sc.x, sc.y, sc.z, sc.w);
             lastScissor = sc;
         }
-        const GLuint wanted = !cmd.texture ? _programs->solid
-                              : cmd.texture->Format() == engine::PixelFormat::Alpha8 ? _programs->text
-                                                                                     : _programs->flat;
+        const GLuint wanted = !cmd.texture ? _programs->solid.id
+                              : cmd.texture->Format() == engine::PixelFormat::Alpha8 ? _programs->text.id
+                                                                                     : _programs->flat.id;
         if (wanted != program) {
             glUseProgram(wanted);
             program = wanted;
@@ -1081,8 +1073,8 @@ void GlesRenderBackend::Clear(const engine::CameraPass& pass) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
         ScreenLayout();
-        glUseProgram(_programs->solid);
-        glUniform2f(_programs->solidSize, 1.0f, 1.0f);
+        glUseProgram(_programs->solid.id);
+        glUniform2f(_programs->solid.size, 1.0f, 1.0f);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++_stats.drawCalls;
