@@ -180,14 +180,14 @@ void DressDesk(GameObject* parent, const GameObject* deskSlots) {
     Box("PencilEraser", q, {0.078f, 0.0f, 0.0f}, {0.012f, r, r}, Rgba(0xF48FB1));
 
     // A sticker stuck on the desk to the left of the paper.
-    const int stickerId = SkinChoice::InUse(Stickers);
-    const auto& pictures = screens::shopart::Pictures(Stickers);
-    if (pictures.empty()) return;
+    const int count = ItemCount(Stickers);
+    if (count <= 0) return;
+    const SpritePtr s = screens::shopart::Picture(Stickers, static_cast<int>(Wrap(SkinChoice::InUse(Stickers), size_t(count))));
+    if (!s) return;
     auto* sticker = Group("DeskSticker", p, {0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, -8.0f});
     sticker->GetTransform()->SetPosition(desk + glm::vec3(-0.225f, 0.0006f, 0.17f));
-    auto* sprite = sticker->AddComponent<SpriteRenderer>(pictures[Wrap(stickerId, pictures.size())]);
+    auto* sprite = sticker->AddComponent<SpriteRenderer>(s);
     sprite->sortingOrder = 1;
-    const SpritePtr& s = pictures[Wrap(stickerId, pictures.size())];
     const float metres = s->Size().x / s->pixelsPerUnit;
     sticker->GetTransform()->SetLocalScale(glm::vec3(0.055f / metres));
 }

@@ -224,18 +224,41 @@ const std::vector<Tab>& Tabs() {
     return tabs;
 }
 
+namespace {
+
+// Each picture is painted when first asked for: the desk wants one sticker, and the five tabs
+// together hold about 4 MB of pixels.
+using Draw = engine::SpritePtr (*)(int);
+constexpr Draw kDraw[] = {Eraser, PencilCase, NotePaper, Pencil, Sticker};
+
+std::vector<engine::SpritePtr>* Slots(int tab) {
+    static std::vector<std::vector<engine::SpritePtr>> all(std::size(kDraw));
+    if (tab < 0 || tab >= static_cast<int>(std::min(Tabs().size(), std::size(kDraw)))) return nullptr;
+    auto& slots = all[static_cast<size_t>(tab)];
+    slots.resize(static_cast<size_t>(Tabs()[static_cast<size_t>(tab)].items));
+    return &slots;
+}
+
+engine::SpritePtr& Painted(int tab, std::vector<engine::SpritePtr>& slots, size_t item) {
+    engine::SpritePtr& s = slots[item];
+    if (!s) s = kDraw[tab](static_cast<int>(item));
+    return s;
+}
+
+} // namespace
+
 const std::vector<engine::SpritePtr>& Pictures(int tab) {
-    // A tab's pictures are painted when first asked for: the desk wants only the stickers, and
-    // the five tabs together hold about 4 MB of pixels.
-    using Draw = engine::SpritePtr (*)(int);
-    static constexpr Draw draw[] = {Eraser, PencilCase, NotePaper, Pencil, Sticker};
-    static std::vector<std::vector<engine::SpritePtr>> all(std::size(draw));
     static const std::vector<engine::SpritePtr> none;
-    if (tab < 0 || tab >= static_cast<int>(std::min(Tabs().size(), std::size(draw)))) return none;
-    auto& pictures = all[static_cast<size_t>(tab)];
-    if (pictures.empty())
-        for (int i = 0; i < Tabs()[static_cast<size_t>(tab)].items; ++i) pictures.push_back(draw[tab](i));
-    return pictures;
+    std::vector<engine::SpritePtr>* slots = Slots(tab);
+    if (!slots) return none;
+    for (size_t i = 0; i < slots->size(); ++i) Painted(tab, *slots, i);
+    return *slots;
+}
+
+engine::SpritePtr Picture(int tab, int item) {
+    std::vector<engine::SpritePtr>* slots = Slots(tab);
+    if (!slots || item < 0 || static_cast<size_t>(item) >= slots->size()) return nullptr;
+    return Painted(tab, *slots, static_cast<size_t>(item));
 }
 
 const engine::SpritePtr& Coin() {

@@ -14,6 +14,8 @@ struct Tab {
 const std::vector<Tab>& Tabs();
 // The pictures of a tab in item order; as many as the tab's items.
 const std::vector<engine::SpritePtr>& Pictures(int tab);
+// One item's picture, painting only that one; null for an item the tab does not have.
+engine::SpritePtr Picture(int tab, int item);
 // A gold coin, for price tags and flying cash.
 const engine::SpritePtr& Coin();
 // A rounded outline (nine-sliced), for selection frames.

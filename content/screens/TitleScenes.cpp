@@ -165,9 +165,8 @@ struct CapsuleCorner : Behaviour {
             t->SetText(prize ? "It is in the shop, ready to use."
                              : "Your " + std::to_string(CapsuleTurn::COST) + " coins are back.");
         if (Image* img = card.picture.Get()) {
-            const auto& pictures = shopart::Pictures(last.item.type);
-            const size_t id = static_cast<size_t>(last.item.id);
-            img->SetSprite(prize && id < pictures.size() ? pictures[id] : shopart::Coin());
+            const engine::SpritePtr picture = prize ? shopart::Picture(last.item.type, last.item.id) : nullptr;
+            img->SetSprite(picture ? picture : shopart::Coin());
         }
         if (Button* b = card.use.Get()) b->GetGameObject()->SetActive(prize);
         root->SetActive(true);

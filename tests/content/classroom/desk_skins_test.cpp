@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "framework/data/MasterShopData.h"
 #include "game/data/User.h"
@@ -135,3 +136,32 @@ TEST_F(DeskSkinsTest, ThePalmIsNeverDressed) {
 }
 
 } // namespace
+
+// The desk is dressed with the sticker in use, painted on its own; the shop later finds that very
+// picture in its tab rather than a second copy.
+TEST_F(DeskSkinsTest, TheDeskStickerIsTheShopsPictureOfTheStickerInUse) {
+    const int count = deskskins::ItemCount(deskskins::Stickers);
+    ASSERT_GT(count, 1);
+    for (int item : {count - 1, 0}) {
+        SCOPED_TRACE("sticker " + std::to_string(item));
+        User::ShopUnlockData::Use.assign(deskskins::kTabCount, 0.0f);
+        User::ShopUnlockData::Use[deskskins::Stickers] = static_cast<float>(item);
+        GameObject* desk = GameObject::Create("Desk");
+        GameObject* slots = GameObject::Create("Slots");
+        deskskins::DressDesk(desk, slots);
+        Transform* t = desk->GetTransform()->FindDeep("DeskSticker");
+        ASSERT_NE(t, nullptr);
+        auto* r = t->GetGameObject()->GetComponent<SpriteRenderer>();
+        ASSERT_NE(r, nullptr);
+        const SpritePtr shown = r->sprite;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, screens::shopart::Picture(deskskins::Stickers, item));
+        EXPECT_EQ(shown, screens::shopart::Pictures(deskskins::Stickers)[static_cast<size_t>(item)]);
+        Object::Destroy(desk);
+        Object::Destroy(slots);
+        Step();
+    }
+    const std::pair<int, int> missing[] = {{deskskins::Stickers, -1}, {deskskins::Stickers, count}, {-1, 0}, {deskskins::kTabCount, 0}};
+    for (auto [tab, item] : missing)
+        EXPECT_EQ(screens::shopart::Picture(tab, item), nullptr) << "tab " << tab << " item " << item;
+}
