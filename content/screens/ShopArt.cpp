@@ -80,8 +80,13 @@ Shape Heart(float s) {
     };
 }
 Shape Star(float outer, float inner, int points = 5) {
+    // Inside the inner circle or beyond the tips the angle cannot change the answer, and it is the
+    // dear part; both tests round as the full one does.
+    const float tips = inner + (outer - inner);
     return [=](float x, float y) {
         const float r = std::hypot(x, y);
+        if (r <= inner) return true;
+        if (r > tips) return false;
         float a = std::atan2(x, y) + 2.0f * kPi;
         const float sector = 2.0f * kPi / static_cast<float>(points);
         const float k = std::fmod(a, sector) / sector; // 0 and 1 at a point
@@ -116,7 +121,11 @@ Shape Cloud() {
 }
 Shape Flower() {
     return [](float x, float y) {
-        const float r = std::hypot(x, y), a = std::atan2(y, x);
+        const float r = std::hypot(x, y);
+        // As with the star: the petals' angle matters only between the heart and the tips.
+        if (r <= 0.55f) return true;
+        if (r > 0.55f + 0.3f) return false;
+        const float a = std::atan2(y, x);
         return r <= 0.55f + 0.3f * std::abs(std::cos(2.5f * a));
     };
 }
