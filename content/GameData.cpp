@@ -1,6 +1,7 @@
 #include "content/GameData.h"
 
 #include <algorithm>
+#include <utility>
 #include "content/UiKit.h"
 #include "content/classroom/CheatObjectPrefabs.h"
 #include "engine/anim/AnimatorController.h"
@@ -48,6 +49,11 @@ std::optional<std::string> ControllerProblem(const ControllerNeeds& needs) {
     return std::nullopt;
 }
 
+std::optional<StageData>& CheckedStageData() {
+    static std::optional<StageData> data;
+    return data;
+}
+
 } // namespace
 
 std::optional<std::string> CheatObjectProblem(const CheatObjDataBase& objects, int objId) {
@@ -81,6 +87,11 @@ std::optional<StageData> LoadStageData(std::string* error) {
     return StageData{std::move(*objects), std::move(*layouts)};
 }
 
+std::optional<StageData> TakeStageData(std::string* error) {
+    std::optional<StageData> data = std::exchange(CheckedStageData(), std::nullopt);
+    return data ? std::move(data) : LoadStageData(error);
+}
+
 std::vector<std::string> CheckGameData() {
     std::vector<std::string> fatal;
     try {
@@ -90,7 +101,8 @@ std::vector<std::string> CheckGameData() {
     }
     std::string error;
     if (!Assets::MainGame::InGame::Stages::StageDatabase::Load(kStagesPath, &error)) fatal.push_back(error);
-    if (!LoadStageData(&error)) fatal.push_back(error);
+    CheckedStageData() = LoadStageData(&error);
+    if (!CheckedStageData()) fatal.push_back(error);
     for (const ControllerNeeds& needs : NeededControllers())
         if (auto problem = ControllerProblem(needs)) fatal.push_back(*problem);
     return fatal;

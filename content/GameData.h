@@ -22,6 +22,10 @@ std::optional<std::string> CheatObjectProblem(const CheatObjDataBase& objects, i
 // skipped with a warning; none, with `error` naming the file and the reason, when nothing is left.
 std::optional<StageData> LoadStageData(std::string* error);
 
+// The desk data the last CheckGameData read, handed over once, so the first main scene does not
+// read and check the same files again; without it (or after it), read afresh as LoadStageData.
+std::optional<StageData> TakeStageData(std::string* error);
+
 // Reads every data file a run of the game needs before anything is shown: the question paper,
 // the stage database, the desk data and the animator controllers the game drives. What can be
 // played around is warned about (once) and skipped; what cannot comes back, one message per

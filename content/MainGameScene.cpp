@@ -104,7 +104,7 @@ void BuildMainGameScene(Scene&) {
     effects->EffGoal = "EffGoal";
     auto* gsm = root->AddComponent<GameSceneManager>();
     std::string error;
-    if (auto data = LoadStageData(&error)) {
+    if (auto data = TakeStageData(&error)) {
         gsm->StageLayoutData = std::move(data->layouts);
         gsm->CheatObjData = std::move(data->cheatObjects);
     } else {
