@@ -4,13 +4,34 @@
 
 namespace engine {
 
-SharedLibrary::SharedLibrary(std::initializer_list<const char*> names) : _names(names.begin(), names.end()) {}
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+} // namespace
+
+SharedLibrary::SharedLibrary(std::initializer_list<const char*> names, Binding binding)
+    : _names(names.begin(), names.end()), _binding(binding) {}
 
 bool SharedLibrary::Open() {
     std::call_once(_once, [this] {
+        int flags = RTLD_NOW | RTLD_LOCAL;
+#ifdef RTLD_DEEPBIND
+        if (_binding == Binding::Own && !kSanitized) flags |= RTLD_DEEPBIND;
+#endif
         std::string tried;
         for (const std::string& name : _names) {
-            _handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+            _handle = ::dlopen(name.c_str(), flags);
             if (_handle) return;
             const char* why = ::dlerror();
             tried += (tried.empty() ? "" : "; ") + std::string(why ? why : name + ": not found");

@@ -13,8 +13,18 @@ namespace engine {
 // caller's own std::call_once.
 class SharedLibrary {
 public:
+    // Where the library's own references are looked up first.
+    enum class Binding {
+        // The program and what it links, then the library's own dependencies: the usual order.
+        Program,
+        // The library's own dependencies first. For a large stack of C libraries that needs
+        // nothing of the program's: loading it no longer looks each of its thousands of symbols
+        // up through every library the program links first (a third of libcurl's load). Builds
+        // with a sanitizer, whose allocator every library must reach, load in the usual order.
+        Own,
+    };
     // The names (sonames) to try, in order.
-    SharedLibrary(std::initializer_list<const char*> names);
+    SharedLibrary(std::initializer_list<const char*> names, Binding binding = Binding::Program);
     ~SharedLibrary() = default; // left loaded: code from it may still run at exit
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
@@ -31,6 +41,7 @@ private:
     void* FindRaw(const char* symbol);
 
     std::vector<std::string> _names;
+    Binding _binding;
     std::once_flag _once;
     void* _handle = nullptr;
     std::string _error;

@@ -105,7 +105,7 @@ const std::string& GlobalInit() {
     static std::once_flag once;
     static std::string error;
     std::call_once(once, [] {
-        static SharedLibrary lib{"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"};
+        static SharedLibrary lib({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, SharedLibrary::Binding::Own);
         CurlApi& api = CurlTable();
 #define CS_FIND(name) lib.Find("curl_" #name, api.name) &&
         const bool found = CS_CURL_FUNCTIONS(CS_FIND) true;
