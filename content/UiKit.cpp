@@ -56,10 +56,21 @@ namespace {
 TexturePtr RingTexture(int size, float innerShare) {
     std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
     float c = (size - 1) * 0.5f, outer = size * 0.5f - 1.0f, inner = outer * innerShare;
+    // The squared distance is exact, so it settles all but the two edges without a square root:
+    // clear beyond the outer edge and inside the inner one, solid a pixel and more from both.
+    const auto sq = [](double v) { return v * v; };
+    const double clearOut = sq(outer), clearIn = inner > 0.0f ? sq(inner) : -1.0;
+    const double solidOut = outer > 1.01f ? sq(outer - 1.01) : -1.0, solidIn = sq(inner + 1.01);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float d = std::hypot(x - c, y - c);
-            float a = std::clamp(std::min(outer - d, d - inner), 0.0f, 1.0f);
+            const double d2 = sq(x - c) + sq(y - c);
+            float a;
+            if (d2 >= clearOut || d2 <= clearIn) a = 0.0f;
+            else if (d2 <= solidOut && d2 >= solidIn) a = 1.0f;
+            else {
+                float d = std::hypot(x - c, y - c);
+                a = std::clamp(std::min(outer - d, d - inner), 0.0f, 1.0f);
+            }
             px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
                 static_cast<uint8_t>(a * 255.0f);
         }
