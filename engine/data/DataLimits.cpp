@@ -14,25 +14,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A first pass that builds nothing: it counts nesting and stops at the first level too deep,
-// so the real parse only ever sees documents the rest of the game can copy safely.
+// The library's own tree builder behind a gate that counts nesting and stops at the first level
+// too deep, so no document the rest of the game could not copy safely is ever built, and the text
+// is read once.
 template <class Json>
-class DepthCheck final : public nlohmann::json_sax<Json> {
+class DepthLimitedTree final : public nlohmann::json_sax<Json> {
     using Base = nlohmann::json_sax<Json>;
 
 public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(typename Base::number_integer_t) override { return true; }
-    bool number_unsigned(typename Base::number_unsigned_t) override { return true; }
-    bool number_float(typename Base::number_float_t, const typename Base::string_t&) override { return true; }
-    bool string(typename Base::string_t&) override { return true; }
-    bool binary(typename Base::binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
-    bool key(typename Base::string_t&) override { return true; }
-    bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
-    bool end_array() override { return Leave(); }
+    DepthLimitedTree(Json& into, std::size_t inputBytes) : _tree(into, true), _inputBytes(inputBytes) {}
+
+    bool null() override { return _tree.null(); }
+    bool boolean(bool v) override { return _tree.boolean(v); }
+    bool number_integer(typename Base::number_integer_t v) override { return _tree.number_integer(v); }
+    bool number_unsigned(typename Base::number_unsigned_t v) override { return _tree.number_unsigned(v); }
+    bool number_float(typename Base::number_float_t v, const typename Base::string_t& s) override {
+        return _tree.number_float(v, s);
+    }
+    bool string(typename Base::string_t& v) override { return _tree.string(v); }
+    bool binary(typename Base::binary_t& v) override { return _tree.binary(v); }
+    bool start_object(std::size_t n) override { return Enter() && _tree.start_object(Declared(n)); }
+    bool key(typename Base::string_t& k) override { return _tree.key(k); }
+    bool end_object() override { return Leave() && _tree.end_object(); }
+    bool start_array(std::size_t n) override { return Enter() && _tree.start_array(Declared(n)); }
+    bool end_array() override { return Leave() && _tree.end_array(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         error = ex.what();
         return false;
@@ -50,7 +55,12 @@ private:
         --_depth;
         return true;
     }
+    // A binary container declaring more entries than the input has bytes cannot be there: its
+    // length is passed on as unknown, and reading on finds where the input really ends.
+    std::size_t Declared(std::size_t n) const { return n <= _inputBytes ? n : static_cast<std::size_t>(-1); }
 
+    nlohmann::detail::json_sax_dom_parser<Json> _tree;
+    std::size_t _inputBytes;
     int _depth = 0;
 };
 
@@ -61,21 +71,16 @@ std::optional<Json> Parse(std::string_view input, nlohmann::json::input_format_t
         return std::nullopt;
     }
     try {
-        DepthCheck<Json> check;
-        if (!Json::sax_parse(input, &check, format)) {
-            error = check.error.empty() ? "does not parse" : check.error;
-            return std::nullopt;
-        }
-        Json doc = format == nlohmann::json::input_format_t::json ? Json::parse(input, nullptr, false)
-                                                                   : Json::from_cbor(input, true, false);
-        if (doc.is_discarded()) {
-            error = "does not parse";
+        Json doc;
+        DepthLimitedTree<Json> tree(doc, input.size());
+        if (!Json::sax_parse(input, &tree, format)) {
+            error = tree.error.empty() ? "does not parse" : tree.error;
             return std::nullopt;
         }
         return doc;
     } catch (const std::exception& e) {
-        // The library also throws for things its sax pass lets through (a length beyond what a
-        // container can hold, out of memory).
+        // The library also throws for things the parse itself cannot refuse (a length beyond
+        // what a container can hold, out of memory).
         error = e.what();
         return std::nullopt;
     }
