@@ -23,6 +23,8 @@ struct RegistryState {
     std::vector<std::unique_ptr<TypeList>> lists; // creation order
     std::vector<TypeList*> byType;                // by type id
     std::vector<TypeList*> dirty;
+    std::vector<ComponentClass*> classes;         // every class a component was listed of
+    std::vector<ComponentClass*> dirtyClasses;
     uint64_t orderChanges = 0;
 };
 
@@ -75,19 +77,16 @@ TypeList* ComponentRegistry::MakeList(const ComponentType& type) {
     const auto id = static_cast<size_t>(type.id);
     if (id >= r.byType.size()) r.byType.resize(id + 1, nullptr);
     r.byType[id] = list;
-    // Every listed component is on an object of a loaded scene, so one walk in world order
-    // finds them all, already sorted. A destroyed component is off its object or its object off
-    // the scene by the time anything can search; skipping one costs nothing all the same.
-    for (Scene* s : World::LoadedScenes())
-        for (auto& go : s->Objects()) {
-            if (go->IsDestroyed()) continue;
-            for (auto& c : go->_components) {
-                if (!c->_listed || c->IsDestroyed()) continue;
-                auto* cls = const_cast<ComponentClass*>(c->_class);
-                Check(cls, c.get());
-                if (cls->IsA(type, c.get())) list->items.push_back(c.get());
-            }
-        }
+    // Whole classes at a time: a class is a `type` or not, whichever of its components asks.
+    // Destroyed ones are skipped as a walk of the world would skip them.
+    for (ComponentClass* cls : r.classes) {
+        if (cls->_live.empty()) continue;
+        Check(cls, cls->_live.front());
+        if (!cls->IsA(type, cls->_live.front())) continue;
+        for (Component* c : cls->_live)
+            if (!c->IsDestroyed() && !c->GetGameObject()->IsDestroyed()) list->items.push_back(c);
+    }
+    std::sort(list->items.begin(), list->items.end(), &ComponentRegistry::Before);
     return list;
 }
 
@@ -107,6 +106,11 @@ const std::vector<Component*>& ComponentRegistry::Live(const ComponentType& type
 
 void ComponentRegistry::Add(Component* c) {
     auto* cls = const_cast<ComponentClass*>(c->_class);
+    if (!cls->_known) {
+        cls->_known = true;
+        R().classes.push_back(cls);
+    }
+    cls->_live.push_back(c);
     Check(cls, c);
     for (TypeList* list : cls->_lists) {
         if (list->sorted && !list->items.empty() && !Before(list->items.back(), c)) list->sorted = false;
@@ -118,6 +122,11 @@ void ComponentRegistry::Add(Component* c) {
 void ComponentRegistry::NoteDestroyed(Component* c) {
     if (!c->_listed) return;
     auto& r = R();
+    auto* cls = const_cast<ComponentClass*>(c->_class);
+    if (!cls->_dirty) {
+        cls->_dirty = true;
+        r.dirtyClasses.push_back(cls);
+    }
     for (TypeList* list : c->_class->_lists)
         if (!list->dirty) {
             list->dirty = true;
@@ -129,6 +138,15 @@ void ComponentRegistry::NoteDestroyed(Component* c) {
 // each destroyed component off all of its lists.
 void ComponentRegistry::Compact() {
     auto& r = R();
+    for (ComponentClass* cls : r.dirtyClasses) {
+        std::erase_if(cls->_live, [](Component* c) {
+            if (!c->IsDestroyed()) return false;
+            c->_listed = false;
+            return true;
+        });
+        cls->_dirty = false;
+    }
+    r.dirtyClasses.clear();
     for (TypeList* list : r.dirty) {
         std::erase_if(list->items, [](Component* c) {
             if (!c->IsDestroyed()) return false;
@@ -144,8 +162,13 @@ void ComponentRegistry::OrderChanged() { ++R().orderChanges; }
 
 void ComponentRegistry::Clear() {
     auto& r = R();
+    for (ComponentClass* cls : r.classes) {
+        for (Component* c : cls->_live) c->_listed = false;
+        cls->_live.clear();
+        cls->_dirty = false;
+    }
+    r.dirtyClasses.clear();
     for (auto& list : r.lists) {
-        for (Component* c : list->items) c->_listed = false;
         list->items.clear();
         list->sorted = true;
         list->dirty = false;
@@ -154,7 +177,9 @@ void ComponentRegistry::Clear() {
 }
 
 void ComponentRegistry::Remove(Component* c) {
-    for (TypeList* list : c->_class->_lists) std::erase(list->items, c);
+    auto* cls = const_cast<ComponentClass*>(c->_class);
+    std::erase(cls->_live, c);
+    for (TypeList* list : cls->_lists) std::erase(list->items, c);
     c->_listed = false;
 }
 

@@ -81,6 +81,9 @@ private:
     mutable std::vector<int8_t> _isA; // by type id: 1 yes, 0 no, -1 not asked yet
     std::vector<TypeList*> _lists;    // the world-wide lists this class belongs to
     std::size_t _listsChecked = 0;    // how many of the registry's lists have been tested
+    std::vector<Component*> _live;    // its listed components, in the order they were added
+    bool _known = false;              // in the registry's list of classes
+    bool _dirty = false;              // _live holds a destroyed component
 };
 
 // Never freed, like the registry: a component outliving the statics at exit still reads it.
@@ -90,8 +93,9 @@ template <class T> ComponentClass* ComponentClassOf() {
 }
 
 // Live components by searched-for type, for World::FindObjectOfType and FindObjectsOfType. A
-// type's list is made on its first search (one walk of the world) and then kept up to date as
-// components are added and destroyed, so a search costs what it finds rather than the world.
+// type's list is made on its first search (from the live components of each class that is one)
+// and then kept up to date as components are added and destroyed, so a search costs what it
+// finds rather than the world.
 //
 // Each list is kept in the order a walk of the world would meet its components: scene load
 // order (the persistent scene last), then the order objects entered their scene, then the order
