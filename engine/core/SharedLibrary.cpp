@@ -6,17 +6,26 @@ namespace engine {
 
 namespace {
 
+int OpenFlags(SharedLibrary::Binding binding) {
+    int flags = RTLD_NOW | RTLD_LOCAL;
+#ifdef RTLD_DEEPBIND
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
+    constexpr bool sanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kSanitized = true;
+    constexpr bool sanitized = true;
 #else
-constexpr bool kSanitized = false;
+    constexpr bool sanitized = false;
 #endif
 #else
-constexpr bool kSanitized = false;
+    constexpr bool sanitized = false;
 #endif
+    if (binding == SharedLibrary::Binding::Own && !sanitized) flags |= RTLD_DEEPBIND;
+#else
+    (void)binding; // the loader has no such order
+#endif
+    return flags;
+}
 
 } // namespace
 
@@ -25,10 +34,7 @@ SharedLibrary::SharedLibrary(std::initializer_list<const char*> names, Binding b
 
 bool SharedLibrary::Open() {
     std::call_once(_once, [this] {
-        int flags = RTLD_NOW | RTLD_LOCAL;
-#ifdef RTLD_DEEPBIND
-        if (_binding == Binding::Own && !kSanitized) flags |= RTLD_DEEPBIND;
-#endif
+        const int flags = OpenFlags(_binding);
         std::string tried;
         for (const std::string& name : _names) {
             _handle = ::dlopen(name.c_str(), flags);
