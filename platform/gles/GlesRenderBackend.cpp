@@ -739,10 +739,7 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
         _keepNext = false;
     }
     if (_windowFrame && !_bufferAge) {
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _windowFrame->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, out.width, out.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        CopyPart(*_windowFrame, {0, 0, 0, 0}, {0, 0, out.width, out.height}, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (_swap) _swap(shown);
@@ -1739,7 +1736,7 @@ void GlesRenderBackend::CompositePass(const PassResult& res, const Output& out, 
         return;
     }
     case PassResult::Kind::Target:
-        if (res.target) CopyPart(res.target->fbo, res.at, part, out.fbo);
+        if (res.target) CopyPart(*res.target, res.at, part, out.fbo);
         return;
     case PassResult::Kind::Over: {
         GlesTarget* t = TakeTarget(res.at.z, res.at.w, true);
@@ -1758,24 +1755,37 @@ void GlesRenderBackend::CompositePass(const PassResult& res, const Output& out, 
         Clear(*res.pass);
         DrawItems(*res.pass, all, true, true);
         RunCommands(*res.pass, t->View(), &local);
-        CopyPart(t->fbo, res.at, part, out.fbo);
+        CopyPart(*t, res.at, part, out.fbo);
         GiveTarget(t);
         return;
     }
     case PassResult::Kind::Cached:
-        CopyPart(res.cache->work->colorFbo, res.at, part, out.fbo);
+        CopyPart(*res.cache->work, res.at, part, out.fbo);
         return;
     }
 }
 
 // Copies the frame-buffer rectangle `part` from a target whose origin sits at `at.xy` in the frame.
-void GlesRenderBackend::CopyPart(unsigned srcFbo, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo) {
+// Drawn through the copy program, one texel to a pixel, rather than blitted: a CPU rasteriser
+// blits with programs of its own that it builds again on every run (30 ms of the first frame),
+// where the copy program's it builds once and keeps on disk.
+void GlesRenderBackend::CopyPart(const GlesTarget& src, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, dstFbo);
+    glViewport(at.x, at.y, src.width, src.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(part.x, part.y, part.z, part.w);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_programs->copy.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, src.color);
+    glUniform1i(_programs->copy.mainTex, 0);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, srcFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dstFbo);
-    const int sx = part.x - at.x, sy = part.y - at.y;
-    glBlitFramebuffer(sx, sy, sx + part.z, sy + part.w, part.x, part.y, part.x + part.z, part.y + part.w,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    ++_stats.drawCalls;
 }
 
 // ---------------------------------------------------------------- capture

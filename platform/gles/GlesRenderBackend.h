@@ -136,7 +136,7 @@ private:
                      const glm::ivec4& area);
     PassResult PreparePass(const engine::CameraPass& pass, const Output& out, bool useCache, int passIndex);
     void CompositePass(const PassResult& res, const Output& out, const glm::ivec4& area);
-    void CopyPart(unsigned srcFbo, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo);
+    void CopyPart(const GlesTarget& src, const glm::ivec4& at, const glm::ivec4& part, unsigned dstFbo);
     // The pass's meshes: `batch` (the still set, when given), then `opaque` one by one, then
     // its transparent meshes and sprite batches when asked.
     void DrawItems(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& opaque, bool transparent,

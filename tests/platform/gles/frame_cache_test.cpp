@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -251,6 +252,30 @@ TEST_F(ComposedFrameTest, MatchesAFullRedrawWhileTheWatcherTurnsAndAnObjectIsPul
         EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
         EXPECT_GT(backend->GetStats().composedFrames, 60) << "the cache was used";
     }
+}
+
+// A camera that fills only part of the frame has its cached picture copied to its own place.
+TEST_F(ComposedFrameTest, ACameraInsetInTheFrameMatchesAFullRedraw) {
+    SceneManager::LoadScene("ClassroomPull");
+    Step();
+    bool inset = false;
+    for (Camera* cam : World::FindObjectsOfType<Camera>(true)) {
+        cam->rect = {0.3f, 0.2f, 0.6f, 0.5f};
+        inset = true;
+    }
+    ASSERT_TRUE(inset);
+    int worst = 0;
+    for (int frame = 1; frame <= 120; ++frame) {
+        Step();
+        if (frame % 8 != 0) continue;
+        auto composed = backend->Capture();
+        full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
+        auto reference = full->Capture();
+        ASSERT_TRUE(composed && reference);
+        worst = std::max(worst, Differing(*composed, *reference));
+    }
+    EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
+    EXPECT_GT(backend->GetStats().composedFrames, 30) << "the cache was used";
 }
 
 // A window's back buffer holds the frame of one, two or three swaps ago (a preserved swap, a
