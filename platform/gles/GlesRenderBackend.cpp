@@ -399,6 +399,26 @@ struct StaticBatch {
     ~StaticBatch() { Release(); }
 };
 
+namespace {
+
+// A still mesh as a cached picture holds it: its look and place, and its screen rectangle.
+struct CachedMesh {
+    uint64_t hash;
+    glm::ivec4 rect;
+};
+
+// The still set's meshes by key; `rects` are theirs in item order.
+std::unordered_map<int, CachedMesh> MeshesByKey(const std::vector<glm::ivec4>& rects,
+                                                const std::vector<StaticSplit::Item>& items,
+                                                const StaticSplit::Decision& d) {
+    std::unordered_map<int, CachedMesh> meshes;
+    for (size_t i = 0, k = 0; i < items.size() && k < rects.size(); ++i)
+        if (d.cached[i]) meshes[items[i].key] = {items[i].hash, rects[k++]};
+    return meshes;
+}
+
+} // namespace
+
 struct GlesRenderBackend::PassCache {
     StaticSplit split;
     StaticBatch batch;
@@ -416,6 +436,9 @@ struct GlesRenderBackend::PassCache {
     std::unordered_map<int, Mover> movers;
     std::vector<glm::ivec4> lastOthers; // last frame's transparent meshes and quads: always drawn again
     bool workValid = false;             // the work target holds last frame's movers in lastDirty
+    // What raw holds: the scene it was drawn for and, by key, each still mesh as drawn there.
+    uint64_t rawScene = 0;
+    std::unordered_map<int, CachedMesh> rawMeshes;
     // A camera with nothing to draw but its clear: what it cleared to last frame.
     uint64_t bareClear = 0;
     bool bareValid = false;
@@ -1411,6 +1434,42 @@ void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surfac
 
 // ---------------------------------------------------------------- cameras
 
+// When only some meshes joined or left the still set and the camera did not move, the cache is
+// drawn again only where they are or were (a pulled object leaving costs its own rectangle, not
+// the room). Returns those rectangles, or none when it would be no cheaper than drawing it all.
+std::vector<glm::ivec4> GlesRenderBackend::PatchCache(const engine::CameraPass& pass, PassCache& cache,
+                                                      const std::vector<const engine::MeshItem*>& still,
+                                                      const std::vector<StaticSplit::Item>& items,
+                                                      const StaticSplit::Decision& d, glm::ivec2 size) {
+    std::unordered_map<int, CachedMesh> now = MeshesByKey(FindMovers(pass, still, size).moving, items, d);
+    Damage region;
+    for (const auto& [key, was] : cache.rawMeshes) {
+        auto it = now.find(key);
+        if (it == now.end() || it->second.hash != was.hash) region.Add(was.rect);
+    }
+    for (const auto& [key, is] : now) {
+        auto it = cache.rawMeshes.find(key);
+        if (it == cache.rawMeshes.end() || it->second.hash != is.hash) region.Add(is.rect);
+    }
+    const glm::ivec4 full{0, 0, size.x, size.y};
+    std::vector<glm::ivec4> rects = region.Rects(full);
+    int64_t area = 0;
+    for (const auto& r : rects) area += Damage::Area(r);
+    if (rects.empty() || area * 2 > Damage::Area(full)) return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, cache.raw->fbo);
+    glViewport(0, 0, size.x, size.y);
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& r : rects) {
+        glScissor(r.x, r.y, r.z, r.w);
+        Clear(pass);
+        glScissor(r.x, r.y, r.z, r.w);
+        DrawItems(pass, {}, false, false, &cache.batch);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    cache.rawMeshes = std::move(now);
+    return rects;
+}
+
 GlesRenderBackend::MoverRects GlesRenderBackend::FindMovers(const engine::CameraPass& pass,
                                                             const std::vector<const engine::MeshItem*>& moving,
                                                             glm::ivec2 size) {
@@ -1631,7 +1690,12 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         return t->Create(size.x, size.y, depth);
     };
     bool rebuilt = false;
-    if (d.rebuild || !cache.raw || cache.raw->width != size.x || cache.raw->height != size.y) {
+    std::vector<glm::ivec4> patched; // drawn again in raw: the work target needs them too
+    if (d.rebuild && cache.raw && cache.raw->width == size.x && cache.raw->height == size.y && cache.rawScene == scene)
+        patched = PatchCache(pass, cache, still, items, d, size);
+    if (!patched.empty()) {
+        ++_stats.cachePatches;
+    } else if (d.rebuild || !cache.raw || cache.raw->width != size.x || cache.raw->height != size.y) {
         if (!ensure(cache.raw, true) || !ensure(cache.work, true)) {
             cache.split.Invalidate();
             fullDraw();
@@ -1653,6 +1717,8 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         cache.workValid = false;
         rebuilt = true;
         ++_stats.cacheBuilds;
+        cache.rawScene = scene;
+        cache.rawMeshes = MeshesByKey(FindMovers(pass, still, size).moving, items, d);
     }
     ++_stats.composedFrames;
     res.kind = PassResult::Kind::Cached;
@@ -1679,6 +1745,7 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         if (!movers.count(key)) redraw.Add(was.rect);
     for (const auto& r : found.others) redraw.Add(r);
     for (const auto& r : cache.lastOthers) redraw.Add(r);
+    for (const auto& r : patched) redraw.Add(r);
     if (!cache.workValid)
         for (const auto& r : cache.lastDirty) redraw.Add(r);
     std::vector<glm::ivec4> dirty = where.Rects(full);

@@ -81,6 +81,7 @@ public:
         int blits = 0;            // image-pass blits run
         int programsCompiled = 0; // image programs compiled (once per distinct source)
         int cacheBuilds = 0;      // static caches drawn
+        int cachePatches = 0;     // static caches drawn again only where meshes came or went
         int batchBuilds = 0;      // still sets merged into batches
         int composedFrames = 0;   // camera passes drawn from their cache
         int drawCalls = 0;        // in the last frame
@@ -154,6 +155,10 @@ private:
         std::vector<glm::ivec4> moving; // one per moving mesh, in order; empty when off screen
         std::vector<glm::ivec4> others; // transparent meshes and sprite quads
     };
+    std::vector<glm::ivec4> PatchCache(const engine::CameraPass& pass, PassCache& cache,
+                                       const std::vector<const engine::MeshItem*>& still,
+                                       const std::vector<StaticSplit::Item>& items, const StaticSplit::Decision& d,
+                                       glm::ivec2 size);
     MoverRects FindMovers(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
                           glm::ivec2 size);
     glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;

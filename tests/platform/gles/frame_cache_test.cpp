@@ -251,6 +251,9 @@ TEST_F(ComposedFrameTest, MatchesAFullRedrawWhileTheWatcherTurnsAndAnObjectIsPul
         // Equal depths may resolve the other way where the cache drew one of two touching faces.
         EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
         EXPECT_GT(backend->GetStats().composedFrames, 60) << "the cache was used";
+        // The watcher leaving the still set on the first frames, and the pulled object later,
+        // draw the cache again only where they were.
+        EXPECT_GT(backend->GetStats().cachePatches, 0);
     }
 }
 
