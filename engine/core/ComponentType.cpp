@@ -138,21 +138,20 @@ void ComponentRegistry::NoteDestroyed(Component* c) {
 // each destroyed component off all of its lists.
 void ComponentRegistry::Compact() {
     auto& r = R();
-    for (ComponentClass* cls : r.dirtyClasses) {
-        std::erase_if(cls->_live, [](Component* c) {
+    const auto drop = [](std::vector<Component*>& items) {
+        std::erase_if(items, [](Component* c) {
             if (!c->IsDestroyed()) return false;
             c->_listed = false;
             return true;
         });
+    };
+    for (ComponentClass* cls : r.dirtyClasses) {
+        drop(cls->_live);
         cls->_dirty = false;
     }
     r.dirtyClasses.clear();
     for (TypeList* list : r.dirty) {
-        std::erase_if(list->items, [](Component* c) {
-            if (!c->IsDestroyed()) return false;
-            c->_listed = false;
-            return true;
-        });
+        drop(list->items);
         list->dirty = false;
     }
     r.dirty.clear();

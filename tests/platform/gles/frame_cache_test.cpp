@@ -228,6 +228,24 @@ protected:
                 if (!cstest::Near(cstest::PixelAt(a, x, y), cstest::PixelAt(b, x, y), 6)) ++n;
         return n;
     }
+    // Runs `frames` frames and, every eighth, holds the composed frame against a full redraw
+    // of the same list: the most pixels off in one of them.
+    int WorstAgainstFullRedraw(int frames) {
+        int worst = 0;
+        for (int frame = 1; frame <= frames; ++frame) {
+            Step();
+            if (frame % 8 != 0) continue;
+            auto composed = backend->Capture();
+            full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
+            auto reference = full->Capture();
+            if (!composed || !reference) {
+                ADD_FAILURE() << "no capture at frame " << frame;
+                return Screen::Width() * Screen::Height();
+            }
+            worst = std::max(worst, Differing(*composed, *reference));
+        }
+        return worst;
+    }
     std::filesystem::path dir;
     std::shared_ptr<platform::GlesRenderBackend> full;
 };
@@ -236,18 +254,7 @@ TEST_F(ComposedFrameTest, MatchesAFullRedrawWhileTheWatcherTurnsAndAnObjectIsPul
     for (const char* scene : {"ClassroomPull", "ClassroomCatch"}) {
         SCOPED_TRACE(scene);
         SceneManager::LoadScene(scene);
-        int compared = 0, worst = 0;
-        for (int frame = 1; frame <= 240; ++frame) {
-            Step();
-            if (frame % 8 != 0) continue;
-            auto composed = backend->Capture();
-            full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
-            auto reference = full->Capture();
-            ASSERT_TRUE(composed && reference);
-            worst = std::max(worst, Differing(*composed, *reference));
-            ++compared;
-        }
-        EXPECT_GT(compared, 0);
+        const int worst = WorstAgainstFullRedraw(240);
         // Equal depths may resolve the other way where the cache drew one of two touching faces.
         EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
         EXPECT_GT(backend->GetStats().composedFrames, 60) << "the cache was used";
@@ -267,16 +274,7 @@ TEST_F(ComposedFrameTest, ACameraInsetInTheFrameMatchesAFullRedraw) {
         inset = true;
     }
     ASSERT_TRUE(inset);
-    int worst = 0;
-    for (int frame = 1; frame <= 120; ++frame) {
-        Step();
-        if (frame % 8 != 0) continue;
-        auto composed = backend->Capture();
-        full->Present(RenderSystem::LastDrawList(), Screen::Width(), Screen::Height());
-        auto reference = full->Capture();
-        ASSERT_TRUE(composed && reference);
-        worst = std::max(worst, Differing(*composed, *reference));
-    }
+    const int worst = WorstAgainstFullRedraw(120);
     EXPECT_LE(worst, Screen::Width() * Screen::Height() / 1000) << worst << " pixels off in the worst frame";
     EXPECT_GT(backend->GetStats().composedFrames, 30) << "the cache was used";
 }
