@@ -399,25 +399,13 @@ struct StaticBatch {
     ~StaticBatch() { Release(); }
 };
 
-namespace {
-
-// A still mesh as a cached picture holds it: its look and place, and its screen rectangle.
-struct CachedMesh {
-    uint64_t hash;
-    glm::ivec4 rect;
-};
-
-// The still set's meshes by key; `rects` are theirs in item order.
-std::unordered_map<int, CachedMesh> MeshesByKey(const std::vector<glm::ivec4>& rects,
-                                                const std::vector<StaticSplit::Item>& items,
-                                                const StaticSplit::Decision& d) {
+std::unordered_map<int, GlesRenderBackend::CachedMesh> GlesRenderBackend::MeshesByKey(
+    const std::vector<glm::ivec4>& rects, const std::vector<StaticSplit::Item>& items, const StaticSplit::Decision& d) {
     std::unordered_map<int, CachedMesh> meshes;
     for (size_t i = 0, k = 0; i < items.size() && k < rects.size(); ++i)
         if (d.cached[i]) meshes[items[i].key] = {items[i].hash, rects[k++]};
     return meshes;
 }
-
-} // namespace
 
 struct GlesRenderBackend::PassCache {
     StaticSplit split;
@@ -763,7 +751,6 @@ void GlesRenderBackend::Present(const engine::DrawList& list, int width, int hei
     }
     if (_windowFrame && !_bufferAge) {
         CopyPart(*_windowFrame, {0, 0, 0, 0}, {0, 0, out.width, out.height}, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     if (_swap) _swap(shown);
     Evict();
@@ -1438,10 +1425,7 @@ void GlesRenderBackend::RunCommands(const engine::CameraPass& pass, const Surfac
 // drawn again only where they are or were (a pulled object leaving costs its own rectangle, not
 // the room). Returns those rectangles, or none when it would be no cheaper than drawing it all.
 std::vector<glm::ivec4> GlesRenderBackend::PatchCache(const engine::CameraPass& pass, PassCache& cache,
-                                                      const std::vector<const engine::MeshItem*>& still,
-                                                      const std::vector<StaticSplit::Item>& items,
-                                                      const StaticSplit::Decision& d, glm::ivec2 size) {
-    std::unordered_map<int, CachedMesh> now = MeshesByKey(FindMovers(pass, still, size).moving, items, d);
+                                                      const std::unordered_map<int, CachedMesh>& now, glm::ivec2 size) {
     Damage region;
     for (const auto& [key, was] : cache.rawMeshes) {
         auto it = now.find(key);
@@ -1466,7 +1450,6 @@ std::vector<glm::ivec4> GlesRenderBackend::PatchCache(const engine::CameraPass& 
         DrawItems(pass, {}, false, false, &cache.batch);
     }
     glDisable(GL_SCISSOR_TEST);
-    cache.rawMeshes = std::move(now);
     return rects;
 }
 
@@ -1691,13 +1674,20 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
     };
     bool rebuilt = false;
     std::vector<glm::ivec4> patched; // drawn again in raw: the work target needs them too
-    if (d.rebuild && cache.raw && cache.raw->width == size.x && cache.raw->height == size.y && cache.rawScene == scene)
-        patched = PatchCache(pass, cache, still, items, d, size);
+    const bool sized = cache.raw && cache.raw->width == size.x && cache.raw->height == size.y;
+    if (d.rebuild || !sized) {
+        std::unordered_map<int, CachedMesh> now = MeshesByKey(FindMovers(pass, still, size).moving, items, d);
+        if (sized && cache.rawScene == scene) patched = PatchCache(pass, cache, now, size);
+        cache.rawScene = scene;
+        cache.rawMeshes = std::move(now);
+    }
     if (!patched.empty()) {
         ++_stats.cachePatches;
-    } else if (d.rebuild || !cache.raw || cache.raw->width != size.x || cache.raw->height != size.y) {
+    } else if (d.rebuild || !sized) {
         if (!ensure(cache.raw, true) || !ensure(cache.work, true)) {
             cache.split.Invalidate();
+            cache.rawMeshes.clear(); // raw holds nothing to patch
+            cache.rawScene = 0;
             fullDraw();
             return res;
         }
@@ -1717,8 +1707,6 @@ GlesRenderBackend::PassResult GlesRenderBackend::PreparePass(const engine::Camer
         cache.workValid = false;
         rebuilt = true;
         ++_stats.cacheBuilds;
-        cache.rawScene = scene;
-        cache.rawMeshes = MeshesByKey(FindMovers(pass, still, size).moving, items, d);
     }
     ++_stats.composedFrames;
     res.kind = PassResult::Kind::Cached;

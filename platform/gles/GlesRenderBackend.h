@@ -98,6 +98,15 @@ private:
     struct GpuMesh;
     struct GpuTexture;
     struct PassCache;
+    // A still mesh as a cached picture holds it: its look and place, and its screen rectangle.
+    struct CachedMesh {
+        uint64_t hash;
+        glm::ivec4 rect;
+    };
+    // The still set's meshes by key; `rects` are theirs in item order.
+    static std::unordered_map<int, CachedMesh> MeshesByKey(const std::vector<glm::ivec4>& rects,
+                                                           const std::vector<StaticSplit::Item>& items,
+                                                           const StaticSplit::Decision& d);
     struct Output {
         unsigned fbo = 0;
         int width = 0, height = 0; // the framebuffer
@@ -156,9 +165,7 @@ private:
         std::vector<glm::ivec4> others; // transparent meshes and sprite quads
     };
     std::vector<glm::ivec4> PatchCache(const engine::CameraPass& pass, PassCache& cache,
-                                       const std::vector<const engine::MeshItem*>& still,
-                                       const std::vector<StaticSplit::Item>& items, const StaticSplit::Decision& d,
-                                       glm::ivec2 size);
+                                       const std::unordered_map<int, CachedMesh>& now, glm::ivec2 size);
     MoverRects FindMovers(const engine::CameraPass& pass, const std::vector<const engine::MeshItem*>& moving,
                           glm::ivec2 size);
     glm::ivec4 OverlayRect(const engine::DrawCmd& cmd, const Output& out) const;
