@@ -76,6 +76,9 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return _components; }
+    // Goes up whenever a component is added to this object or destroyed on it, so a component
+    // may keep what it found on its object until this changes.
+    uint64_t ComponentsVersion() const { return _componentsVersion; }
 
     bool ActiveSelf() const { return _activeSelf; }
     // Kept up to date by SetActive and SetParent, so reading it is free.
@@ -113,6 +116,7 @@ private:
     std::shared_ptr<Transform> _transformOwner;
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components; // [0] is the transform
+    uint64_t _componentsVersion = 1;
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

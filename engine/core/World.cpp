@@ -137,6 +137,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
                 keep.push_back(c);
             }
             g->_destroyed = true;
+            ++g->_componentsVersion;
             RemoveFromScene(g, keep);
             ++w.destroyedCount;
         }
@@ -161,6 +162,7 @@ static void DestroyNow(Object* obj, std::vector<std::shared_ptr<Object>>& keep) 
     }
     comp->OnComponentDestroy();
     comp->_destroyed = true;
+    ++go->_componentsVersion;
     ComponentRegistry::NoteDestroyed(comp);
     auto& v = go->_components;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == comp; });
@@ -437,6 +439,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c, const ComponentCl
     c->_addedSeq = g_nextSeq++;
     Component* raw = c.get();
     _components.push_back(std::move(c));
+    ++_componentsVersion;
     // A component added to an object already swept never shows in a search (the object is in
     // no scene), so it is not listed either.
     if (!IsDestroyed()) ComponentRegistry::Add(raw);

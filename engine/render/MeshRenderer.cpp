@@ -6,8 +6,13 @@
 namespace engine {
 
 MeshPtr MeshRenderer::GetMesh() const {
-    auto* f = GetComponent<MeshFilter>();
-    return f ? f->mesh : nullptr;
+    const GameObject* go = GetGameObject();
+    if (!go) return nullptr;
+    if (_filterVersion != go->ComponentsVersion()) {
+        _filter = go->GetComponent<MeshFilter>();
+        _filterVersion = go->ComponentsVersion();
+    }
+    return _filter ? _filter->mesh : nullptr;
 }
 
 MeshRenderer* MeshRenderer::Add(GameObject* go, MeshPtr mesh, MaterialPtr material) {

@@ -6,6 +6,7 @@
 namespace engine {
 
 class GameObject;
+class MeshFilter;
 
 // Draws the mesh of the MeshFilter on its object with `material`, flat shaded, for every
 // camera whose culling mask has the object's layer. Disable it to hide the mesh.
@@ -23,6 +24,12 @@ public:
 
     // Adds a MeshFilter with `mesh` and a MeshRenderer with `material` to `go`.
     static MeshRenderer* Add(GameObject* go, MeshPtr mesh, MaterialPtr material);
+
+private:
+    // The filter found, kept while the object's components stay as they were: every camera
+    // asks for every renderer's mesh every frame.
+    mutable MeshFilter* _filter = nullptr;
+    mutable uint64_t _filterVersion = 0;
 };
 
 } // namespace engine

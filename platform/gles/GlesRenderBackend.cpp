@@ -448,6 +448,9 @@ GlesRenderBackend::~GlesRenderBackend() {
     _textures.clear();
     _programs.reset();
     if (_streamVao) glDeleteVertexArrays(1, &_streamVao);
+    if (_overlayVao) glDeleteVertexArrays(1, &_overlayVao);
+    if (_overlayVbo) glDeleteBuffers(1, &_overlayVbo);
+    if (_overlayIbo) glDeleteBuffers(1, &_overlayIbo);
     if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
     if (_streamVbo) glDeleteBuffers(1, &_streamVbo);
     if (_streamIbo) glDeleteBuffers(1, &_streamIbo);
@@ -546,6 +549,9 @@ bool GlesRenderBackend::Init(std::string& error) {
     glGenVertexArrays(1, &_streamVao);
     glGenBuffers(1, &_streamVbo);
     glGenBuffers(1, &_streamIbo);
+    glGenVertexArrays(1, &_overlayVao);
+    glGenBuffers(1, &_overlayVbo);
+    glGenBuffers(1, &_overlayIbo);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
@@ -930,6 +936,7 @@ std::vector<glm::ivec4> GlesRenderBackend::Draw(const engine::DrawList& list, co
         const bool owns = p.pass->clear == engine::PassClear::Solid || p.pass->clear == engine::PassClear::Gradient;
         if (owns && p.kind != PassResult::Kind::Empty) ground = &p;
     }
+    if (!rects.empty()) UploadOverlays(list, begin, out);
     for (const glm::ivec4& r : rects) {
         const bool covered = ground && Intersect(r, ground->vp) == r;
         glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
@@ -969,21 +976,16 @@ std::vector<glm::ivec4> GlesRenderBackend::Draw(const engine::DrawList& list, co
     return changed;
 }
 
-void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark,
-                                    const Output& out, const glm::ivec4& area) {
-    // One upload for the run: every command's vertices, then draws by offset.
+void GlesRenderBackend::UploadOverlays(const engine::DrawList& list, size_t begin, const Output& out) {
     static_assert(sizeof(engine::DrawVertex) == 8 * sizeof(float), "DrawVertex is uploaded as it is");
     _scratch.clear();
     _scratchIdx.clear();
-    struct Span {
-        size_t offset, count;
-    };
-    std::vector<Span> spans;
-    spans.reserve(last - first);
-    for (size_t i = first; i < last; ++i) {
+    _overlaySpans.assign(list.cmds.size(), OverlaySpan{});
+    for (size_t i = begin; i < list.cmds.size(); ++i) {
         const auto& cmd = list.cmds[i];
-        size_t base = _scratch.size() / 8;
-        size_t at = _scratchIdx.size();
+        if (cmd.camera) continue;
+        const size_t base = _scratch.size() / 8;
+        _overlaySpans[i].offset = _scratchIdx.size();
         const float* v = reinterpret_cast<const float*>(cmd.vertices.data());
         _scratch.insert(_scratch.end(), v, v + cmd.vertices.size() * 8);
         const size_t n = cmd.indices.size() - cmd.indices.size() % 3;
@@ -992,36 +994,45 @@ void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, 
             _scratchIdx.push_back(idx >= 0 && size_t(idx) < cmd.vertices.size() ? unsigned(base + size_t(idx))
                                                                                  : unsigned(base));
         }
-        spans.push_back({at, n});
+        _overlaySpans[i].count = n;
     }
     if (_scratchIdx.empty()) return;
-    glBindVertexArray(_streamVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _streamVbo);
+    glBindVertexArray(_overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_scratch.size() * sizeof(float)), _scratch.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _overlayIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_scratchIdx.size() * sizeof(unsigned)), _scratchIdx.data(),
                  GL_STREAM_DRAW);
     ScreenLayout();
+    glBindVertexArray(0);
+    for (const ScreenProgram* p : {&_programs->solid, &_programs->text, &_programs->flat}) {
+        glUseProgram(p->id);
+        glUniform2f(p->size, float(out.logicalW), float(out.logicalH));
+        glUniform1i(p->tex, 0);
+    }
+}
 
+void GlesRenderBackend::DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark,
+                                    const Output& out, const glm::ivec4& area) {
+    if (last > _overlaySpans.size()) return;
+    bool any = false;
+    for (size_t i = first; i < last && !any; ++i) any = _overlaySpans[i].count >= 3;
+    if (!any) return;
+    glBindVertexArray(_overlayVao);
     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
     glViewport(out.box.x, out.box.y, out.box.z, out.box.w);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const ScreenProgram* p : {&_programs->solid, &_programs->text, &_programs->flat}) {
-        glUseProgram(p->id);
-        glUniform2f(p->size, float(out.logicalW), float(out.logicalH));
-        glUniform1i(p->tex, 0);
-    }
     glActiveTexture(GL_TEXTURE0);
-    GLuint program = _programs->flat.id;
+    GLuint program = 0;
     glEnable(GL_SCISSOR_TEST);
     const glm::ivec4 limit = Intersect(out.box, area);
     glm::ivec4 lastScissor{-1};
     for (size_t i = first; i < last; ++i) {
         const auto& cmd = list.cmds[i];
-        const Span& s = spans[i - first];
+        const OverlaySpan& s = _overlaySpans[i];
         if (s.count < 3) continue;
         glm::ivec4 sc = limit;
         if (cmd.clip) {

@@ -141,6 +141,8 @@ private:
     // into `out`; returns what changed since the last frame (without `extra`).
     std::vector<glm::ivec4> Draw(const engine::DrawList& list, const Output& out, bool incremental,
                                  const std::vector<glm::ivec4>& extra = {});
+    // Every overlay command from `begin` on, uploaded once for all the parts of the frame drawn.
+    void UploadOverlays(const engine::DrawList& list, size_t begin, const Output& out);
     // Overlay commands [first, last) inside `area`; `mark` is the first one's index in _overlayMarks.
     void DrawOverlay(const engine::DrawList& list, size_t first, size_t last, size_t mark, const Output& out,
                      const glm::ivec4& area);
@@ -207,6 +209,11 @@ private:
     std::vector<std::unique_ptr<GlesTarget>> _held; // taken this frame
     std::unordered_map<std::string, std::unique_ptr<PassCache>> _caches; // by camera
     unsigned _streamVao = 0, _streamVbo = 0, _streamIbo = 0;
+    unsigned _overlayVao = 0, _overlayVbo = 0, _overlayIbo = 0;
+    struct OverlaySpan {
+        size_t offset = 0, count = 0; // in _overlayIbo, of the command with this index
+    };
+    std::vector<OverlaySpan> _overlaySpans;
     unsigned _emptyVao = 0;
     unsigned _white = 0;
     int _drawableW = 0, _drawableH = 0;

@@ -285,6 +285,32 @@ TEST_F(RenderTest, DisabledRendererOrInactiveObjectDrawsNothing) {
     EXPECT_TRUE(Drawn().empty());
 }
 
+// A renderer draws whatever filter its object has now: one destroyed, added later or given
+// another mesh, between frames.
+TEST_F(RenderTest, ARendererFollowsTheFilterOnItsObject) {
+    MakeCamera();
+    auto* go = GameObject::Create("Late");
+    go->GetTransform()->SetPosition({0, 0, 5});
+    auto* renderer = go->AddComponent<MeshRenderer>(Material::Create());
+    EXPECT_TRUE(Drawn().empty()) << "no filter yet";
+    MeshPtr first = Mesh::Box(glm::vec3(1.0f));
+    auto* filter = go->AddComponent<MeshFilter>(first);
+    ASSERT_EQ(Drawn().size(), 1u);
+    EXPECT_EQ(Drawn()[0]->mesh, first);
+    MeshPtr second = Mesh::Box(glm::vec3(2.0f));
+    filter->mesh = second;
+    ASSERT_EQ(Drawn().size(), 1u);
+    EXPECT_EQ(Drawn()[0]->mesh, second) << "the filter's mesh is read each frame";
+    Object::Destroy(filter);
+    Step(); // a destroy lands at the end of the frame
+    EXPECT_TRUE(Drawn().empty()) << "its filter was destroyed";
+    EXPECT_EQ(renderer->GetMesh(), nullptr);
+    MeshPtr third = Mesh::Box(glm::vec3(3.0f));
+    go->AddComponent<MeshFilter>(third);
+    ASSERT_EQ(Drawn().size(), 1u);
+    EXPECT_EQ(Drawn()[0]->mesh, third) << "a filter added after the first one went";
+}
+
 TEST_F(GpuRenderTest, GeometryCrossingTheNearPlaneIsCutNotMirrored) {
     MakeCamera();
     // A floor from behind the camera to far ahead, one unit below the eye, facing up.
