@@ -9,8 +9,34 @@ DrawCmd& DrawList::Target(const TexturePtr& tex) {
         auto& last = cmds.back();
         if (!last.camera && last.texture == tex && last.clip == clip && (!clip || last.clipRect == rect)) return last;
     }
-    cmds.push_back(DrawCmd{tex, {}, {}, clip, rect, nullptr});
-    return cmds.back();
+    if (_spare.cmds.empty()) {
+        cmds.emplace_back();
+    } else {
+        cmds.push_back(std::move(_spare.cmds.back()));
+        _spare.cmds.pop_back();
+    }
+    DrawCmd& c = cmds.back();
+    c.texture = tex;
+    c.clip = clip;
+    c.clipRect = rect;
+    return c;
+}
+
+void DrawList::Reset() {
+    // Enough for any frame's overlays; a frame with more only allocates its extra commands.
+    constexpr size_t kMostSpare = 256;
+    for (DrawCmd& c : cmds) {
+        if (_spare.cmds.size() >= kMostSpare) break;
+        if (c.vertices.capacity() == 0 && c.indices.capacity() == 0) continue; // a camera's: nothing to keep
+        c.vertices.clear();
+        c.indices.clear();
+        c.texture.reset();
+        c.camera.reset();
+        _spare.cmds.push_back(std::move(c));
+    }
+    cmds.clear();
+    _clips.clear();
+    clearColor = DrawList{}.clearColor;
 }
 
 void DrawList::AddQuad(const TexturePtr& tex, const glm::vec2 corners[4], const glm::vec2 uvs[4],

@@ -99,13 +99,26 @@ struct DrawList {
     // Appends a camera's pass; later triangles start a command of their own.
     void AddCameraPass(std::shared_ptr<const CameraPass> pass);
     void Clear() { cmds.clear(); }
+    // Empties the list as a new one would be, keeping its commands' buffers for the commands
+    // added next: a list is built again every frame, much as the one before.
+    void Reset();
     // Clip for the commands added until PopClip.
     void PushClip(const glm::vec4& rect);
     void PopClip();
 
 private:
+    // Emptied commands kept by Reset. A copy of the list starts without them.
+    struct Spare {
+        std::vector<DrawCmd> cmds;
+        Spare() = default;
+        Spare(const Spare&) {}
+        Spare& operator=(const Spare&) { return *this; }
+        Spare(Spare&&) noexcept = default;
+        Spare& operator=(Spare&&) noexcept = default;
+    };
     DrawCmd& Target(const TexturePtr& tex);
     std::vector<glm::vec4> _clips;
+    Spare _spare;
 };
 
 } // namespace engine

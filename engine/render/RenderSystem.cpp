@@ -258,7 +258,7 @@ void RenderSystem::DrawCamera(Camera& cam, DrawList& out) {
 }
 
 void RenderSystem::BuildDrawList(DrawList& out) {
-    out = DrawList{};
+    out.Reset();
     for (Camera* cam : Camera::AllCameras()) {
         // Hooks come before the clear: one may move the viewport (letterboxing does).
         cam->RunPreRender();

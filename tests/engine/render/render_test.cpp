@@ -611,6 +611,49 @@ TEST_F(RenderTest, BackendGetsEachFrameAndOverlaysDrawLastByKey) {
     EXPECT_EQ(calls, (std::vector<int>{-1}));
 }
 
+// A list emptied for the next frame keeps its buffers, never their contents: what is built into it
+// afterwards matches a new list, command for command.
+TEST(DrawListReuse, AListResetHoldsWhatANewListWouldHold) {
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto quad = [&](DrawList& l, const TexturePtr& tex, float x, glm::vec4 color) {
+        const glm::vec2 c[4] = {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}};
+        l.AddQuad(tex, c, uv, color);
+    };
+    const TexturePtr first = Texture::Create(2, 2), second = Texture::Create(4, 4);
+    DrawList reused;
+    reused.clearColor = {1, 0, 0, 1};
+    reused.AddCameraPass(std::make_shared<CameraPass>());
+    reused.PushClip({1, 2, 3, 4}); // left pushed: a reset list is not clipped
+    for (int i = 0; i < 3; ++i) quad(reused, first, float(i), {0, 0, 1, 1});
+    reused.PopClip();
+    quad(reused, nullptr, 50, {1, 1, 1, 1});
+    reused.PushClip({5, 6, 7, 8});
+    quad(reused, second, 60, {0, 1, 0, 1});
+    reused.Reset();
+
+    DrawList fresh;
+    for (DrawList* l : {&reused, &fresh}) {
+        quad(*l, nullptr, 5, {0.5f, 0.5f, 0.5f, 1});
+        l->AddCameraPass(std::make_shared<CameraPass>());
+        quad(*l, second, 7, {1, 1, 0, 1});
+    }
+    EXPECT_EQ(reused.clearColor, fresh.clearColor);
+    ASSERT_EQ(reused.cmds.size(), fresh.cmds.size());
+    for (size_t i = 0; i < fresh.cmds.size(); ++i) {
+        const DrawCmd &a = reused.cmds[i], &b = fresh.cmds[i];
+        EXPECT_EQ(a.texture, b.texture) << "command " << i;
+        EXPECT_EQ(a.clip, b.clip) << "command " << i;
+        EXPECT_EQ(a.clipRect, b.clipRect) << "command " << i;
+        EXPECT_EQ(bool(a.camera), bool(b.camera)) << "command " << i;
+        EXPECT_EQ(a.indices, b.indices) << "command " << i;
+        ASSERT_EQ(a.vertices.size(), b.vertices.size()) << "command " << i;
+        for (size_t k = 0; k < b.vertices.size(); ++k) {
+            EXPECT_EQ(a.vertices[k].pos, b.vertices[k].pos) << "command " << i << ", vertex " << k;
+            EXPECT_EQ(a.vertices[k].color, b.vertices[k].color) << "command " << i << ", vertex " << k;
+        }
+    }
+}
+
 TEST_F(RenderTest, PreRenderHooksRunOnceBeforeEachRenderOfTheirCamera) {
     Camera* cam = MakeCamera();
     cam->clearFlags = CameraClearFlags::SolidColor;
