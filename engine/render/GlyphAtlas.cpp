@@ -11,10 +11,16 @@ constexpr float kSizeSteps = 64.0f;
 
 int SizeKey(float size) { return static_cast<int>(std::lround(size * kSizeSteps)); }
 
+uint64_t NextGeneration() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 
 } // namespace
 
-GlyphAtlas::GlyphAtlas(TextBackend& backend, int pageSize) : _backend(backend), _pageSize(std::max(8, pageSize)) {}
+GlyphAtlas::GlyphAtlas(TextBackend& backend, int pageSize)
+    : _backend(backend), _pageSize(std::max(8, pageSize)), _generation(NextGeneration()) {}
 
 uint32_t GlyphAtlas::StyleId(const FontStyle& s) {
     auto same = [&](const FontStyle& k) { return k.bold == s.bold && SizeKey(k.size) == SizeKey(s.size) && k.font == s.font; };
@@ -135,6 +141,7 @@ void GlyphAtlas::Clear() {
     _lastStyle = UINT32_MAX;
     _glyphs.clear();
     _kerning.clear();
+    _generation = NextGeneration();
 }
 
 } // namespace engine

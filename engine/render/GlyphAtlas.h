@@ -49,6 +49,9 @@ public:
     void Flush();
     // Forgets every glyph and page; textures already handed out keep their pixels.
     void Clear();
+    // Changes with each Clear, and differs between atlases: glyphs found while it stays the
+    // same stay where Find put them.
+    uint64_t Generation() const { return _generation; }
 
 private:
     struct Entry {
@@ -78,6 +81,7 @@ private:
     uint32_t _lastStyle = UINT32_MAX;
     std::unordered_map<uint64_t, Entry> _glyphs;
     std::unordered_map<uint64_t, float> _kerning;
+    uint64_t _generation = 0;
 };
 
 } // namespace engine

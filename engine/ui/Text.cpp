@@ -364,41 +364,47 @@ TexturePtr Text::Raster(const std::string& text, const FontStyle& style, float s
     return tex;
 }
 
-bool Text::AddGlyphQuads(UiMesh& out, const std::string& text, const FontStyle& style, float scale, float x0, float y1,
+bool Text::AddGlyphQuads(UiMesh& out, const Piece& piece, const FontStyle& style, float scale, float x0, float y1,
                          const glm::vec4& color) {
     TextBackend* tb = TextBackend::Get();
     GlyphAtlas& atlas = tb->Glyphs();
     FontStyle px = style;
     px.size = style.size * scale;
 
-    struct Placed {
-        const GlyphAtlas::Glyph* glyph;
-        float pen;
-    };
-    static thread_local std::vector<Placed> placed;
-    placed.clear();
-    // Bitmaps sit on whole pixels from the pen, and the run starts at its leftmost ink when that
-    // lies left of the origin: the same layout as a run rasterised whole, whose width Measure is.
-    float pen = 0.0f, minX = 0.0f;
-    char32_t prev = 0;
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp;
-        i += Utf8NextForGlyph(text, i, cp);
-        const GlyphAtlas::Glyph* g = atlas.Find(cp, px);
-        if (!g) return false;
-        if (!placed.empty()) pen += atlas.Kerning(prev, cp, px);
-        prev = cp;
-        float at = std::floor(pen);
-        minX = std::min(minX, at + float(g->left));
-        placed.push_back({g, at});
-        pen += g->advance;
+    const bool placed = piece.glyphsAtlas == atlas.Generation() && piece.glyphsStyle.size == px.size &&
+                        piece.glyphsStyle.bold == px.bold && piece.glyphsStyle.font == px.font;
+    if (!placed) {
+        std::vector<Piece::Placed> glyphs;
+        // Bitmaps sit on whole pixels from the pen, and the run starts at its leftmost ink when
+        // that lies left of the origin: the same layout as a run rasterised whole, whose width
+        // Measure is.
+        float pen = 0.0f, minX = 0.0f;
+        char32_t prev = 0;
+        const std::string& text = piece.text;
+        for (size_t i = 0; i < text.size();) {
+            char32_t cp;
+            i += Utf8NextForGlyph(text, i, cp);
+            const GlyphAtlas::Glyph* g = atlas.Find(cp, px);
+            if (!g) return false;
+            if (!glyphs.empty()) pen += atlas.Kerning(prev, cp, px);
+            prev = cp;
+            float at = std::floor(pen);
+            minX = std::min(minX, at + float(g->left));
+            glyphs.push_back({g, at});
+            pen += g->advance;
+        }
+        piece.glyphs = std::move(glyphs);
+        piece.glyphsLeft = minX;
+        piece.glyphsAscent = tb->Ascent(px);
+        piece.glyphsStyle = px;
+        piece.glyphsAtlas = atlas.Generation();
     }
 
-    const float baseline = y1 - tb->Ascent(px) / scale;
-    for (const Placed& p : placed) {
+    const float baseline = y1 - piece.glyphsAscent / scale;
+    for (const Piece::Placed& p : piece.glyphs) {
         const GlyphAtlas::Glyph& g = *p.glyph;
         if (g.page < 0) continue;
-        float gx = x0 + (p.pen + float(g.left) - minX) / scale, gy = baseline + float(g.top) / scale;
+        float gx = x0 + (p.pen + float(g.left) - piece.glyphsLeft) / scale, gy = baseline + float(g.top) / scale;
         float w = float(g.width) / scale, h = float(g.height) / scale;
         UiVertex v[4] = {{{gx, gy - h}, color, {g.uv.x, g.uv.w}},
                          {{gx, gy}, color, {g.uv.x, g.uv.y}},
@@ -465,7 +471,7 @@ void Text::OnPopulateMesh(UiMesh& out) {
             float y1 = baseline + tb->Ascent(sp.style);
             glm::vec4 c = sp.hasColor ? glm::vec4(glm::vec3(sp.color), sp.color.a * base.a) : base;
             c *= tint;
-            if (AddGlyphQuads(out, p.text, sp.style, scale, x0, y1, c)) continue;
+            if (AddGlyphQuads(out, p, sp.style, scale, x0, y1, c)) continue;
             TexturePtr tex = Raster(p.text, sp.style, scale);
             if (!tex) continue;
             float w = float(tex->Width()) / scale, h = float(tex->Height()) / scale;

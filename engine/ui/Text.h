@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <glm/glm.hpp>
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextBackend.h"
 #include "engine/ui/Graphic.h"
@@ -79,6 +80,16 @@ public:
         std::string text;               // empty for sprites
         float x = 0.0f;                 // from the line's left edge
         float width = 0.0f;
+        // Its glyphs as last placed from the atlas, for the atlas generation and pixel style
+        // they were placed with: a text is drawn again every frame, mostly unchanged.
+        struct Placed {
+            const GlyphAtlas::Glyph* glyph;
+            float pen;
+        };
+        mutable std::vector<Placed> glyphs;
+        mutable uint64_t glyphsAtlas = 0; // 0: none placed
+        mutable FontStyle glyphsStyle;
+        mutable float glyphsLeft = 0.0f, glyphsAscent = 0.0f;
     };
     struct Line {
         std::vector<Piece> pieces;
@@ -104,7 +115,7 @@ private:
     TexturePtr Raster(const std::string& text, const FontStyle& style, float scale);
     // One quad per glyph of the run from the atlas, its layout starting at x0 with the top of
     // the style's ascent at y1; false (and nothing added) when some glyph is not available.
-    bool AddGlyphQuads(UiMesh& out, const std::string& text, const FontStyle& style, float scale, float x0, float y1,
+    bool AddGlyphQuads(UiMesh& out, const Piece& piece, const FontStyle& style, float scale, float x0, float y1,
                        const glm::vec4& color);
 
     std::string _text;

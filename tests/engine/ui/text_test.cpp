@@ -366,6 +366,25 @@ TEST_F(GlyphTextTest, GlyphsAreRasterisedOnceAcrossTextsAndChanges) {
     EXPECT_EQ(fake->glyphCalls, calls + 2) << "a new size is new glyphs";
 }
 
+// A text keeps where its glyphs sit only while the atlas does: cleared and filled in another
+// order, the text shows its own glyphs from their new places.
+TEST_F(GlyphTextTest, ATextFindsItsGlyphsAgainInAClearedAtlas) {
+    Text* a = MakeText("hid");
+    ASSERT_EQ(Quads(Mesh(a)).size(), 3u);
+    fake->Glyphs().Clear();
+    Text* other = MakeText("zyxwv");
+    Mesh(other);
+    for (int frame = 0; frame < 2; ++frame) {
+        std::vector<Quad> quads = Quads(Mesh(a));
+        ASSERT_EQ(quads.size(), 3u);
+        for (size_t i = 0; i < quads.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(quads[i].texture, fake->Glyphs().Page(0));
+            EXPECT_EQ(quads[i].alpha, uitest::FakeTextBackend::GlyphAlpha(U"hid"[i])) << "the UVs show this glyph";
+        }
+    }
+}
+
 TEST_F(GlyphTextTest, GlyphsAreRasterisedAtThePixelScale) {
     Screen::SetSize(540, 960); // half-size pixels
     Text* t = MakeText("abcd", {1000, 400}, 40.0f);
@@ -376,6 +395,14 @@ TEST_F(GlyphTextTest, GlyphsAreRasterisedAtThePixelScale) {
     EXPECT_NEAR(quads[0].x1 - quads[0].x0, 16.0f, 1e-3f);
     EXPECT_NEAR(quads[3].x0 - quads[0].x0, 60.0f, 1e-3f);
     EXPECT_NEAR(quads[3].x1 + 2.0f - (quads[0].x0 - 2.0f), t->PreferredWidth(), 1e-3f) << "the measured width";
+
+    // The same text on a screen of full-size pixels: its glyphs at the new size.
+    Screen::SetSize(1080, 1920);
+    fake->glyphSizes.clear();
+    quads = Quads(Mesh(t));
+    EXPECT_EQ(fake->glyphSizes, (std::vector<float>{40, 40, 40, 40}));
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_NEAR(quads[3].x0 - quads[0].x0, 60.0f, 1e-3f) << "in canvas units the layout stays";
 }
 
 TEST_F(GlyphTextTest, KernedRunsSpanTheirMeasuredWidth) {
